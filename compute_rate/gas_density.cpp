@@ -1,0 +1,1 @@
+#include "compute_rate/compute_rate.hpp"

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "varnek/grid.hpp"
+#include "varnek/parser.hpp"
+
+namespace varnek {
+
+class Target;
+
+// Piecewise-linear interpolation through points sorted by energy. A query
+// outside the points fails. A default-constructed interpolant is the zero
+// cross-section: 0 at every energy, without range limit.
+class Interpolant {
+public:
+    Interpolant() = default;
+    Interpolant(std::vector<double> xs, std::vector<double> ys);
+    double operator()(double e) const;
+    std::vector<double> operator()(const std::vector<double>& e) const;
+
+    const std::vector<double>& xs() const { return xs_; }
+    const std::vector<double>& ys() const { return ys_; }
+
+private:
+    std::vector<double> xs_;
+    std::vector<double> ys_;
+};
+
+// The cross-section table extended to all energies from 0 to 1e8 eV: the first
+// row's value held down to 0 eV and the last row's up to 1e8 eV.
+Interpolant padinterp(const Table& data);
+
+// One electron-collision process of one target species.
+class Process {
+public:
+    // Built from a record's fields by name; kind, target and data are required.
+    explicit Process(const ProcessRecord& fields);
+    virtual ~Process() = default;
+
+    std::string target_name;
+    Target* target = nullptr;  // the target that adopted it; not owned
+    std::string kind;
+    Table data;  // each process keeps its own copy
+    std::vector<double> x;  // column 0 of data, in row order
+    std::vector<double> y;  // column 1 of data, in row order
+    std::optional<std::string> comment;
+    std::optional<double> mass_ratio;
+    std::optional<std::string> product;
+    std::optional<double> threshold;  // 0 unless given; absent only for a NullProcess
+    std::optional<double> weight_ratio;
+    Interpolant interp;
+    bool isnull = false;
+    std::optional<int> in_factor;     // electrons returned by one collision
+    std::optional<int> shift_factor;  // energy before = shift_factor * energy after + threshold
+
+    // Grid cache of the inelastic operator: the energy axis split into m-1
+    // segments, segment p running from eps[p] to eps[p+1] (eV) with the
+    // cross-section sigma[p] .. sigma[p+1]; j[p] is the cell before the
+    // collision, i[p] the cell the electron lands in.
+    std::shared_ptr<const Grid> cached_grid;  // compared by address
+    std::vector<double> eps;    // m nodes
+    std::vector<double> sigma;  // m cross-sections at the nodes
+    std::vector<int> j;         // m-1 cells
+    std::vector<int> i;         // m-1 cells
+
+    // Builds the grid cache unless it was built for this very grid object.
+    void set_grid_cache(const std::shared_ptr<const Grid>& grid);
+    // One integral per segment for log-slopes g and cell energies eps_cells.
+    std::vector<double> scatterings(const std::vector<double>& g,
+                                    const std::vector<double>& eps_cells) const;
+
+    // "{KIND: target -> product}"
+    virtual std::string display() const;
+
+protected:
+    struct NullTag {};
+    Process(NullTag, std::string target_name, std::string kind);
+};
+
+// A process with a zero cross-section, built from a target name and a kind.
+class NullProcess : public Process {
+public:
+    NullProcess(std::string target_name, std::string kind);
+    std::string display() const override;  // "{NULL}"
+};
+
+// Kind -> weight of the scattering-in term; kind -> energy shift factor.
+std::optional<int> in_factor_of(const std::string& kind);
+std::optional<int> shift_factor_of(const std::string& kind);
+
+}  // namespace varnek

@@ -1,0 +1,1 @@
+// The coefficient pipeline: from operating conditions to the fourteen coefficients.

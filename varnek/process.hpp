@@ -72,6 +72,9 @@ public:
     // One integral per segment for log-slopes g and cell energies eps_cells.
     std::vector<double> scatterings(const std::vector<double>& g,
                                     const std::vector<double>& eps_cells) const;
+    // The same into a caller's buffer, so that the iteration does not allocate.
+    void scatterings_into(const std::vector<double>& g, const std::vector<double>& eps_cells,
+                          std::vector<double>& r) const;
 
     // "{KIND: target -> product}"
     virtual std::string display() const;

@@ -106,11 +106,27 @@ public:
 
 private:
     std::shared_ptr<const Grid> grid_;
+
+    // Buffers of the iteration step, kept between steps so that it does not allocate.
+    struct Workspace {
+        std::vector<double> matrix;  // n x n, row-major: first Q, then the step matrix
+        std::vector<double> g, r, qf;
+        std::vector<Pair> reactions;
+    };
+    mutable Workspace ws_;
+
+    // Q of all inelastic processes summed into ws_.matrix; returns true when
+    // every entry lies on or above the first subdiagonal (upper Hessenberg).
+    bool assemble_Q_dense(const Eedf& F0) const;
 };
 
 // Simpson's rule for irregularly spaced samples, with Cartwright's parabolic
 // correction of the last interval for an even number of samples.
 double simpson(const std::vector<double>& y, const std::vector<double>& x);
+
+// The next pseudo-time step of the iteration: delta scaled so that the error
+// falls by the factor m per step, judged from the last reduction err0 -> err1.
+double adapted_delta(double delta, double m, double err0, double err1);
 
 // Integral over [a, b] of u(x) x exp(g (x0 - x)) dx with u linear, u(a) = u0, u(b) = u1.
 double int_linexp0(double a, double b, double u0, double u1, double g, double x0);

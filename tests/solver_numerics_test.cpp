@@ -1,0 +1,67 @@
+// Closed forms and rules of the solver that need no cross-section data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "varnek/linear_solve.hpp"
+#include "varnek/solver.hpp"
+
+using namespace varnek;
+
+TEST(IntLinexp0, ClosedFormValues) {
+    // u = 1 on [1, 2] with g = -1 around x0 = 1.5: the integral of x e^(x - 1.5).
+    EXPECT_NEAR(int_linexp0(1, 2, 1, 1, -1, 1.5), std::exp(0.5), 1e-14);
+    EXPECT_NEAR(int_linexp0(1, 2, 1, 3, -1, 1.5), 3.7300, 1e-3);
+    // g = 0 is 0/0 in the closed form and scatters nothing.
+    EXPECT_EQ(int_linexp0(1, 2, 1, 3, 0, 1.5), 0.0);
+}
+
+TEST(IntLinexp0, MatchesNumericalQuadrature) {
+    const double a = 3.0, b = 3.5, u0 = 2e-20, u1 = 5e-20, g = -2.7, x0 = 3.2;
+    double sum = 0.0;
+    const int steps = 20000;
+    for (int s = 0; s < steps; ++s) {
+        const double x = a + (b - a) * (s + 0.5) / steps;
+        const double u = u0 + (u1 - u0) * (x - a) / (b - a);
+        sum += u * x * std::exp(g * (x0 - x)) * (b - a) / steps;
+    }
+    EXPECT_NEAR(int_linexp0(a, b, u0, u1, g, x0) / sum, 1.0, 1e-8);
+}
+
+TEST(Simpson, ExactForQuadraticsOnUnevenSamples) {
+    // Even count: pairs plus the end correction; odd count: pairs only.
+    EXPECT_NEAR(simpson({0, 0.25, 4, 9}, {0, 0.5, 2, 3}), 9.0, 1e-12);
+    EXPECT_NEAR(simpson({0, 0.25, 4, 9, 16}, {0, 0.5, 2, 3, 4}), 64.0 / 3, 1e-12);
+    EXPECT_DOUBLE_EQ(simpson({1, 3}, {0, 2}), 4.0);  // two samples: trapezoid
+}
+
+TEST(Converge, DeltaAdaptsToTheObservedErrorReduction) {
+    EXPECT_EQ(adapted_delta(1e14, 4.0, 1e-2, 1e-3), 60205999132796.234);
+}
+
+TEST(LinearSolve, HessenbergEliminationAgreesWithSparseLu) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    for (int n : {1, 2, 5, 60}) {
+        std::vector<double> M(static_cast<std::size_t>(n) * n, 0.0);
+        for (int r = 0; r < n; ++r)
+            for (int c = std::max(r - 1, 0); c < n; ++c)
+                M[static_cast<std::size_t>(r) * n + c] = value(random) + (r == c ? 0.5 : 0.0);
+        // A tiny diagonal against a large subdiagonal forces row exchanges.
+        if (n > 2) M[static_cast<std::size_t>(1) * n + 1] = 1e-12;
+        std::vector<double> rhs(static_cast<std::size_t>(n));
+        for (auto& v : rhs) v = value(random);
+
+        std::vector<double> M1 = M, x1 = rhs, x2 = rhs;
+        solve_hessenberg(M1, x1, n);
+        solve_sparse_lu(M, x2, n);
+        for (int k = 0; k < n; ++k) EXPECT_NEAR(x1[k], x2[k], 1e-9 * (1 + std::abs(x2[k]))) << n;
+        // And the residual is small.
+        for (int r = 0; r < n; ++r) {
+            double sum = 0;
+            for (int c = 0; c < n; ++c) sum += M[static_cast<std::size_t>(r) * n + c] * x1[c];
+            EXPECT_NEAR(sum, rhs[r], 1e-9);
+        }
+    }
+}

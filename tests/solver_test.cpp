@@ -1,0 +1,315 @@
+// Set-up, grid caches, operator and coefficients of the solver on a small
+// hand-made gas and on the shipped cross-section set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "varnek/errors.hpp"
+#include "varnek/log.hpp"
+#include "varnek/parser.hpp"
+#include "varnek/solver.hpp"
+
+using namespace varnek;
+
+namespace {
+
+ProcessRecord record(std::string kind, std::string target, std::optional<std::string> product,
+                     std::optional<double> threshold, Table data,
+                     std::optional<double> mass_ratio = std::nullopt) {
+    ProcessRecord r;
+    r.kind = std::move(kind);
+    r.target = std::move(target);
+    r.product = std::move(product);
+    r.threshold = threshold;
+    r.mass_ratio = mass_ratio;
+    r.data = std::move(data);
+    return r;
+}
+
+// A two-species toy gas: X with elastic, an excitation at 10 eV, an ionisation
+// at 15 eV and an attachment; Y only elastic and an excitation.
+std::vector<ProcessRecord> toy_gas() {
+    return {
+        record("EFFECTIVE", "X", std::nullopt, std::nullopt, {{0, 6e-20}, {10, 1e-19}, {100, 5e-20}}, 2e-5),
+        record("EXCITATION", "X", "X*", 10.0, {{10, 0}, {20, 2e-20}, {100, 1e-20}}),
+        record("IONIZATION", "X", "X^+", 15.0, {{15, 0}, {50, 3e-20}, {100, 2e-20}}),
+        record("ATTACHMENT", "X", "X^-", 0.0, {{0, 0}, {5, 1e-22}, {8, 0}}),
+        record("ELASTIC", "Y", std::nullopt, std::nullopt, {{0, 1e-19}, {100, 1e-19}}, 1e-5),
+        record("EXCITATION", "Y", "Y*", 3.0, {{3, 0}, {6, 1e-20}, {100, 1e-20}}),
+        record("EXCITATION", "X", "X*", 11.0, {{11, 0}, {100, 1e-20}}),
+    };
+}
+
+std::shared_ptr<const Grid> pipeline_grid() { return std::make_shared<const QuadraticGrid>(1e-10, 100, 500); }
+
+std::unique_ptr<BoltzmannSolver> toy_solver(double x_density = 0.6, double y_density = 0.4,
+                                            double en_td = 100) {
+    auto solver = std::make_unique<BoltzmannSolver>(pipeline_grid());
+    solver->load_collisions(toy_gas());
+    solver->target("X").density = x_density;
+    solver->target("Y").density = y_density;
+    solver->kT = 300 * KB / ELECTRONVOLT;
+    solver->EN = en_td * TOWNSEND;
+    solver->init();
+    return solver;
+}
+
+}  // namespace
+
+TEST(SolverSetup, ConstantsAndMaxwellian) {
+    EXPECT_EQ(GAMMA, 593096.9584768013);
+    auto solver = toy_solver();
+    const Eedf f = solver->maxwell(1.0);
+    ASSERT_EQ(f.size(), 500u);
+    EXPECT_DOUBLE_EQ(f[0], 2 * std::sqrt(1 / M_PI) * std::exp(-solver->cenergy[0]));
+    EXPECT_LT(f[0], 2 * std::sqrt(1 / M_PI));
+    // log-slope of a Maxwellian is -1/kT everywhere, the one-sided ends included.
+    for (double g : solver->_g(f)) EXPECT_NEAR(g, -1.0, 1e-9);
+    // Normalised, its mean energy is 3/2 kT.
+    EXPECT_NEAR(solver->mean_energy(solver->_normalized(f)), 1.5, 2e-3);
+    EXPECT_NEAR(solver->_norm(f), 1.0, 1e-6);
+}
+
+TEST(SolverSetup, SearchFormsAndFailures) {
+    auto solver = toy_solver();
+    Process& first = solver->search("X -> X*");
+    EXPECT_EQ(&solver->search("X->X*"), &first);
+    EXPECT_EQ(&solver->search("  X ->   X*  "), &first);
+    EXPECT_EQ(&solver->search("X", "X*"), &first);
+    EXPECT_EQ(first.threshold, 10.0);  // the first of two blocks with that signature
+    EXPECT_EQ(solver->search_all("X -> X*").size(), 2u);
+    EXPECT_EQ(solver->search_all("Y -> Y*").size(), 1u);
+
+    try {
+        solver->search("X -> X(absent)");
+        FAIL();
+    } catch (const MissingKey& e) {
+        EXPECT_STREQ(e.what(), "Process X not found");  // names the target, not the product
+    }
+    try {
+        solver->search("Z -> Z*");
+        FAIL();
+    } catch (const MissingKey& e) {
+        EXPECT_STREQ(e.what(), "Z");
+    }
+    EXPECT_THROW(solver->search("X X*"), Failure);
+    EXPECT_THROW(solver->search("X -> Y -> Z"), Failure);
+    EXPECT_THROW(solver->set_density("Z", 1.0), MissingKey);
+}
+
+TEST(SolverSetup, VisitingOrdersSkipAbsentTargets) {
+    auto solver = toy_solver(0.0, 1.0);
+    // X has density 0: it is visited nowhere and its processes get no grid cache.
+    for (const auto& [t, p] : solver->iter_all()) EXPECT_EQ(t->name, "Y");
+    EXPECT_FALSE(solver->search("X -> X*").cached_grid);
+
+    auto both = toy_solver();
+    const auto all = both->iter_all();
+    ASSERT_EQ(all.size(), 2u + 5u);
+    EXPECT_EQ(all[0].second->kind, "ELASTIC");
+    EXPECT_EQ(all[1].second->kind, "ELASTIC");
+    EXPECT_EQ(all[0].first->name, "X");
+    // Inelastic: per target attachment, ionisation, excitation.
+    EXPECT_EQ(all[2].second->kind, "ATTACHMENT");
+    EXPECT_EQ(all[3].second->kind, "IONIZATION");
+    EXPECT_EQ(all[4].second->kind, "EXCITATION");
+    EXPECT_EQ(all[6].first->name, "Y");
+    const auto growth = both->iter_growth();
+    ASSERT_EQ(growth.size(), 2u);
+    EXPECT_EQ(growth[0].second->kind, "IONIZATION");
+    EXPECT_EQ(growth[1].second->kind, "ATTACHMENT");
+}
+
+TEST(SolverSetup, InitNeedsTemperatureAndField) {
+    BoltzmannSolver solver(pipeline_grid());
+    solver.load_collisions(toy_gas());
+    solver.target("X").density = 1.0;
+    EXPECT_THROW(solver.init(), Failure);
+    solver.kT = 0.025;
+    EXPECT_THROW(solver.init(), Failure);
+    solver.EN = 1e-19;
+    EXPECT_NO_THROW(solver.init());
+}
+
+TEST(GridCache, ExcitationSegmentsLandThresholdBelow) {
+    auto solver = toy_solver();
+    Process& exc = solver->search("X -> X*");
+    const Grid& grid = *solver->grid();
+    ASSERT_GT(exc.j.size(), 0u);
+    EXPECT_EQ(exc.eps.front(), 10 + 1e-10);
+    EXPECT_EQ(exc.eps.back(), 100 - 1e-9);
+    for (std::size_t p = 0; p < exc.j.size(); ++p) {
+        const double mid = 0.5 * (exc.eps[p] + exc.eps[p + 1]);
+        EXPECT_EQ(exc.j[p], grid.cell(mid));
+        EXPECT_EQ(exc.i[p], grid.cell(mid - 10)) << p;
+    }
+}
+
+TEST(GridCache, IonisationSharesTheRemainingEnergy) {
+    auto solver = toy_solver();
+    Process& ion = solver->search("X -> X^+");
+    const Grid& grid = *solver->grid();
+    EXPECT_EQ(ion.eps.front(), 2 * 1e-10 + 15);
+    for (std::size_t p = 0; p < ion.j.size(); ++p) {
+        const double mid = 0.5 * (ion.eps[p] + ion.eps[p + 1]);
+        EXPECT_EQ(ion.i[p], grid.cell((mid - 15) / 2)) << p;
+    }
+}
+
+TEST(GridCache, AttachmentStaysInItsCellAndReturnsNothing) {
+    auto solver = toy_solver();
+    Process& att = solver->search("X -> X^-");
+    for (std::size_t p = 0; p < att.j.size(); ++p) EXPECT_EQ(att.i[p], att.j[p]);
+    const Triplets q = solver->_PQ(solver->maxwell(1.0), {{&solver->target("X"), &att}});
+    const std::size_t segments = att.j.size();
+    for (std::size_t t = 0; t < segments; ++t) EXPECT_EQ(q.value[t], 0.0);
+    for (std::size_t t = segments; t < 2 * segments; ++t) EXPECT_LE(q.value[t], 0.0);
+}
+
+TEST(GridCache, BuiltOncePerGridObject) {
+    auto solver = toy_solver();
+    Process& exc = solver->search("X -> X*");
+    const double* before = exc.eps.data();
+    exc.set_grid_cache(solver->grid());
+    EXPECT_EQ(exc.eps.data(), before);  // same object: nothing recomputed
+    const std::vector<double> old_eps = exc.eps;
+    auto twin = pipeline_grid();
+    exc.set_grid_cache(twin);  // equal values, another object: rebuilt
+    EXPECT_EQ(exc.cached_grid.get(), twin.get());
+    EXPECT_EQ(exc.eps, old_eps);
+}
+
+TEST(GridCache, ThresholdAboveTheGridGivesNoSegments) {
+    auto grid = pipeline_grid();
+    Process high(record("EXCITATION", "X", "X**", 150.0, {{150, 0}, {200, 1e-20}}));
+    high.set_grid_cache(grid);
+    EXPECT_TRUE(high.j.empty());
+    EXPECT_TRUE(high.scatterings(std::vector<double>(500, -1.0), grid->c).empty());
+    auto solver = toy_solver();
+    EXPECT_EQ(solver->rate(solver->maxwell(1.0), high), 0.0);
+}
+
+TEST(InelasticOperator, ColumnSumsGiveTheGrowthFrequency) {
+    auto solver = toy_solver();
+    const Eedf f = solver->_normalized(solver->maxwell(2.0));
+    const Triplets q = solver->_PQ(f);
+    double net = 0;
+    for (double v : q.times(f)) net += v;
+    // Excitations cancel; ionisation adds and attachment removes one electron per event.
+    const double ionisation = solver->rate(f, "X -> X^+", true);
+    const double attachment = solver->rate(f, "X -> X^-", true);
+    EXPECT_NEAR(net, ionisation - attachment, 1e-9 * ionisation);
+    EXPECT_THROW(solver->_PQ(f, {}), Failure);
+}
+
+TEST(ScharfGummel, ColumnsSumToGAndZeroDriftIsCentralDiffusion) {
+    auto solver = toy_solver();
+    std::vector<double> sigma_tilde = solver->sigma_m;
+    std::vector<double> G(500);
+    for (int k = 0; k < 500; ++k) G[k] = 1e-3 * k;
+    const Tridiagonal A = solver->_scharf_gummel(sigma_tilde, G);
+    for (int c = 0; c < 500; ++c) {
+        double sum = A.diag[c];
+        if (c > 0) sum += A.upper[c - 1];
+        if (c + 1 < 500) sum += A.lower[c + 1];
+        EXPECT_NEAR(sum, G[c], 1e-9 * (std::abs(A.diag[c]) + 1)) << c;
+    }
+    // Without elastic energy loss W = 0 and the flux is (D/h)(F_{k-1} - F_k).
+    std::fill(solver->W.begin(), solver->W.end(), 0.0);
+    const Tridiagonal B = solver->_scharf_gummel(sigma_tilde, std::vector<double>(500, 0.0));
+    for (int k = 1; k < 500; ++k) {
+        const double D = solver->DA[k] / sigma_tilde[k] + solver->DB[k];
+        const double h = solver->cenergy[k] - solver->cenergy[k - 1];
+        EXPECT_TRUE(std::isfinite(B.upper[k - 1]));
+        EXPECT_DOUBLE_EQ(B.upper[k - 1], -D / h);
+        EXPECT_DOUBLE_EQ(B.lower[k], -D / h);
+    }
+}
+
+TEST(EedfIteration, StepIsNormalisedAndStartsFromDelta0) {
+    auto solver = toy_solver();
+    const Eedf f0 = solver->maxwell(1.0);
+    std::vector<double> scaled = f0;
+    for (double& v : scaled) v *= 1e5;
+    EXPECT_NEAR(solver->_norm(solver->iterate(scaled)), 1.0, 1e-12);
+    // A step is linear in f0: the scale of the start does not matter.
+    const Eedf a = solver->iterate(f0, 1e12);
+    const Eedf b = solver->iterate(scaled, 1e12);
+    for (int k = 0; k < 500; k += 50) EXPECT_NEAR(a[k] / b[k], 1.0, 1e-9);
+}
+
+TEST(EedfIteration, ConvergesAndReportsIterations) {
+    auto solver = toy_solver();
+    const ConvergeResult result = solver->converge_full(solver->maxwell(1.0), 1000, 1e-5);
+    EXPECT_GT(result.iterations, 2);
+    EXPECT_LT(result.error, 1e-5);
+    EXPECT_NEAR(solver->_norm(result.f), 1.0, 1e-12);
+    // The same start gives the same answer.
+    EXPECT_EQ(solver->converge(solver->maxwell(1.0), 1000, 1e-5), result.f);
+}
+
+TEST(EedfIteration, GivingUpLogsAndThrows) {
+    auto solver = toy_solver();
+    log::set_threshold(log::Level::error);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(solver->converge(solver->maxwell(1.0), 0), ConvergenceError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR:root:Convergence failed\n");
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(solver->converge(solver->maxwell(1.0), 2, 1e-30), ConvergenceError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR:root:Convergence failed\n");
+    log::set_threshold(log::Level::warning);
+    EXPECT_STREQ(ConvergenceError().what(), "");
+}
+
+TEST(Rates, SignatureProcessAndWeighting) {
+    auto solver = toy_solver();
+    const Eedf f = solver->converge(solver->maxwell(1.0), 1000, 1e-5);
+    Process& exc = solver->search("X -> X*");
+    const double by_name = solver->rate(f, "X -> X*");
+    EXPECT_GT(by_name, 0.0);
+    EXPECT_EQ(solver->rate(f, exc), by_name);
+    EXPECT_EQ(solver->rate(f, exc), by_name);  // cached on the second call
+    EXPECT_DOUBLE_EQ(solver->rate(f, exc, true), by_name * 0.6);
+    solver->target("X").density = 0.0;
+    EXPECT_EQ(solver->rate(f, exc, true), 0.0);
+    EXPECT_THROW(solver->rate(f, "X -> nothing"), MissingKey);
+}
+
+TEST(Rates, TransportCoefficientsArePositive) {
+    auto solver = toy_solver();
+    const Eedf f = solver->converge(solver->maxwell(1.0), 1000, 1e-5);
+    EXPECT_GT(solver->mobility(f), 0.0);
+    EXPECT_GT(solver->diffusion(f), 0.0);
+    // Without ionisation or attachment among the gases present there is no growth term.
+    auto only_y = toy_solver(0.0, 1.0);
+    EXPECT_THROW(only_y->mobility(f), Failure);
+    EXPECT_THROW(only_y->diffusion(f), Failure);
+}
+
+TEST(ShippedData, PureNitrogenAt100TdIsPhysical) {
+    log::set_threshold(log::Level::error);
+    std::ifstream in(SOURCE_DIR "/data/CS.dat");
+    const auto records = parse(in);
+    BoltzmannSolver solver(pipeline_grid());
+    solver.load_collisions(records);
+    for (const auto& t : solver.targets) EXPECT_EQ(t->elastic.size(), 1u) << t->name;
+    solver.target("N2").density = 1.0;
+    solver.kT = 300 * KB / ELECTRONVOLT;
+    solver.EN = 100 * TOWNSEND;
+    solver.init();
+    const ConvergeResult r = solver.converge_full(solver.maxwell(1.0), 1000, 1e-5);
+    const double mean = solver.mean_energy(r.f);
+    const double mobility = solver.mobility(r.f);
+    const double c3 = solver.rate(r.f, "N2 -> N2(C3)");
+    // Swarm data for N2 at 100 Td: mean energy a few eV, mu N ~ 1e24 /(V m s).
+    EXPECT_GT(mean, 2.0);
+    EXPECT_LT(mean, 5.0);
+    EXPECT_GT(mobility, 5e23);
+    EXPECT_LT(mobility, 2e24);
+    EXPECT_GT(c3, 1e-18);
+    EXPECT_LT(c3, 1e-15);
+    std::printf("pure N2 100 Td: %d iterations, mean energy %.4f eV, mobility %.4e, C3 rate %.4e m3/s\n",
+                r.iterations, mean, mobility, c3);
+    log::set_threshold(log::Level::warning);
+}

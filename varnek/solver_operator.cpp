@@ -1,0 +1,86 @@
+// The inelastic collision operator Q: electrons scattered into each cell minus
+// electrons scattered out of it, from the grid caches of the processes.
+#include <algorithm>
+#include <cmath>
+
+#include "varnek/errors.hpp"
+#include "varnek/solver.hpp"
+
+namespace varnek {
+
+std::vector<double> Triplets::times(const std::vector<double>& f) const {
+    // Equal positions are summed first, in triple order, as in the matrix.
+    std::vector<double> dense(static_cast<std::size_t>(n) * n, 0.0);
+    for (std::size_t t = 0; t < value.size(); ++t)
+        dense[static_cast<std::size_t>(row[t]) * n + col[t]] += value[t];
+    std::vector<double> out(static_cast<std::size_t>(n), 0.0);
+    for (int l = 0; l < n; ++l) {
+        double sum = 0.0;
+        for (int c = 0; c < n; ++c) sum += dense[static_cast<std::size_t>(l) * n + c] * f[c];
+        out[l] = sum;
+    }
+    return out;
+}
+
+std::vector<double> BoltzmannSolver::_g(const Eedf& F0) const {
+    std::vector<double> g(static_cast<std::size_t>(n));
+    // The ends repeat their neighbour: one-sided slopes there.
+    auto F = [&](int k) { return F0[std::clamp(k, 0, n - 1)]; };
+    auto c = [&](int k) { return cenergy[std::clamp(k, 0, n - 1)]; };
+    for (int k = 0; k < n; ++k) g[k] = std::log(F(k + 1) / F(k - 1)) / (c(k + 1) - c(k - 1));
+    return g;
+}
+
+namespace {
+
+// Calls sink(row, column, value) for every triple of Q in assembly order: per
+// reaction, all scattering-in entries, then all scattering-out entries.
+template <class Sink>
+void for_each_triple(const std::vector<Pair>& reactions, const std::vector<double>& g,
+                     const std::vector<double>& cenergy, std::vector<double>& r, Sink&& sink) {
+    for (const auto& [target, process] : reactions) {
+        process->scatterings_into(g, cenergy, r);
+        const double scale = target->density * GAMMA;
+        const double in_factor = process->in_factor.value_or(0);
+        const std::size_t segments = r.size();
+        for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
+        for (std::size_t p = 0; p < segments; ++p) sink(process->i[p], process->j[p], in_factor * r[p]);
+        for (std::size_t p = 0; p < segments; ++p) sink(process->j[p], process->j[p], -r[p]);
+    }
+}
+
+}  // namespace
+
+Triplets BoltzmannSolver::_PQ(const Eedf& F0) const { return _PQ(F0, iter_inelastic()); }
+
+Triplets BoltzmannSolver::_PQ(const Eedf& F0, const std::vector<Pair>& reactions) const {
+    if (reactions.empty()) throw Failure("No inelastic process to assemble the collision operator from");
+    const std::vector<double> g = _g(F0);
+    Triplets q;
+    q.n = n;
+    std::vector<double> r;
+    for_each_triple(reactions, g, cenergy, r, [&](int row, int col, double value) {
+        q.row.push_back(row);
+        q.col.push_back(col);
+        q.value.push_back(value);
+    });
+    return q;
+}
+
+bool BoltzmannSolver::assemble_Q_dense(const Eedf& F0) const {
+    ws_.reactions = iter_inelastic();
+    if (ws_.reactions.empty())
+        throw Failure("No inelastic process to assemble the collision operator from");
+    ws_.g = _g(F0);
+    const std::size_t size = static_cast<std::size_t>(n) * n;
+    ws_.matrix.assign(size, 0.0);
+    double* m = ws_.matrix.data();
+    bool hessenberg = true;
+    for_each_triple(ws_.reactions, ws_.g, cenergy, ws_.r, [&](int row, int col, double value) {
+        m[static_cast<std::size_t>(row) * n + col] += value;
+        hessenberg = hessenberg && row <= col + 1;
+    });
+    return hessenberg;
+}
+
+}  // namespace varnek

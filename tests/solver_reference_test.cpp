@@ -39,7 +39,9 @@ TEST_P(ReferencePoint, SolverMatches) {
     const auto& inputs = ref["inputs"];
 
     BoltzmannSolver solver(std::make_shared<const QuadraticGrid>(1e-10, 100, 500));
+    log::set_threshold(log::Level::error);  // the data set's derived elastic cross-sections warn
     solver.load_collisions(shipped_records());
+    log::set_threshold(log::Level::warning);
     for (const char* species : {"NH3", "N2", "O2", "H2", "H2O"})
         solver.target(species).density = number(inputs[std::string("x_") + species]);
     solver.kT = number(inputs["Tgas"]) * KB / ELECTRONVOLT;

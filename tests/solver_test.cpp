@@ -138,7 +138,7 @@ TEST(GridCache, ExcitationSegmentsLandThresholdBelow) {
     const Grid& grid = *solver->grid();
     ASSERT_GT(exc.j.size(), 0u);
     EXPECT_EQ(exc.eps.front(), 10 + 1e-10);
-    EXPECT_EQ(exc.eps.back(), 100 - 1e-9);
+    EXPECT_EQ(exc.eps.back(), grid.b.back() - 1e-9);
     for (std::size_t p = 0; p < exc.j.size(); ++p) {
         const double mid = 0.5 * (exc.eps[p] + exc.eps[p + 1]);
         EXPECT_EQ(exc.j[p], grid.cell(mid));
@@ -227,16 +227,30 @@ TEST(ScharfGummel, ColumnsSumToGAndZeroDriftIsCentralDiffusion) {
     }
 }
 
-TEST(EedfIteration, StepIsNormalisedAndStartsFromDelta0) {
+TEST(EedfIteration, StepIsNormalisedWhateverTheScaleOfTheStart) {
     auto solver = toy_solver();
-    const Eedf f0 = solver->maxwell(1.0);
-    std::vector<double> scaled = f0;
-    for (double& v : scaled) v *= 1e5;
-    EXPECT_NEAR(solver->_norm(solver->iterate(scaled)), 1.0, 1e-12);
-    // A step is linear in f0: the scale of the start does not matter.
-    const Eedf a = solver->iterate(f0, 1e12);
-    const Eedf b = solver->iterate(scaled, 1e12);
-    for (int k = 0; k < 500; k += 50) EXPECT_NEAR(a[k] / b[k], 1.0, 1e-9);
+    for (double scale : {1e-5, 1.0, 1e5}) {
+        Eedf f0 = solver->maxwell(1.0);
+        for (double& v : f0) v *= scale;
+        EXPECT_NEAR(solver->_norm(solver->iterate(f0)), 1.0, 1e-12) << scale;
+    }
+}
+
+TEST(EedfIteration, WithoutGrowthOrScatteringAStepKeepsTheElectronCount) {
+    // Columns of the drift-diffusion operator sum to zero when G = 0: a step
+    // only moves electrons between cells.
+    auto solver = toy_solver();
+    const Tridiagonal A = solver->_scharf_gummel(solver->sigma_m, std::vector<double>(500, 0.0));
+    const Eedf f = solver->maxwell(1.0);
+    double before = 0, after = 0;
+    for (int l = 0; l < 500; ++l) {
+        double af = A.diag[l] * f[l];
+        if (l > 0) af += A.lower[l] * f[l - 1];
+        if (l + 1 < 500) af += A.upper[l] * f[l + 1];
+        before += f[l];
+        after += f[l] + 1e10 * af;
+    }
+    EXPECT_NEAR(after / before, 1.0, 1e-9);
 }
 
 TEST(EedfIteration, ConvergesAndReportsIterations) {

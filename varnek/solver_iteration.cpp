@@ -17,9 +17,9 @@ double simpson(const std::vector<double>& y, const std::vector<double>& x) {
     if (N == 2) return ((x[1] - x[0]) / 2) * (y[0] + y[1]);
     // Pairs of intervals from the start; with an even count the last interval
     // is closed by Cartwright's parabola through the last three samples.
-    const std::size_t pair_end = (N % 2 == 1) ? N - 2 : N - 3;
+    const std::size_t last_pair = (N % 2 == 1) ? N - 3 : N - 4;
     double sum = 0.0;
-    for (std::size_t k = 0; k + 1 < pair_end; k += 2) {
+    for (std::size_t k = 0; k <= last_pair; k += 2) {
         const double h0 = x[k + 1] - x[k];
         const double h1 = x[k + 2] - x[k + 1];
         const double hsum = h0 + h1;

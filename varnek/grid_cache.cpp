@@ -3,18 +3,13 @@
 // for a given EEDF (the segment integrals).
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "varnek/errors.hpp"
 #include "varnek/process.hpp"
 #include "varnek/solver.hpp"
 
 namespace varnek {
-
-namespace {
-int leftmost_position(const std::vector<double>& sorted, double value) {
-    return static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin());
-}
-}  // namespace
 
 void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
     if (cached_grid.get() == grid.get()) return;
@@ -42,12 +37,19 @@ void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
     // Nodes: the shifted boundaries, the boundaries and the tabulated energies
     // inside the covered range, so that the cross-section is linear and the
     // cells fixed on every segment.
-    std::vector<double> nodes = eps1;
+    // The three lists are merged rather than sorted together: the shifted
+    // boundaries and the boundaries are already in order.
+    std::vector<double> inside_b, inside_x, merged;
     for (double e : b)
-        if (first <= e && e <= last) nodes.push_back(e);
+        if (first <= e && e <= last) inside_b.push_back(e);
     for (double e : x)
-        if (first <= e && e <= last) nodes.push_back(e);
-    std::sort(nodes.begin(), nodes.end());
+        if (first <= e && e <= last) inside_x.push_back(e);
+    std::sort(inside_x.begin(), inside_x.end());  // a table need not be in order
+    merged.reserve(eps1.size() + inside_b.size());
+    std::merge(eps1.begin(), eps1.end(), inside_b.begin(), inside_b.end(), std::back_inserter(merged));
+    std::vector<double> nodes;
+    nodes.reserve(merged.size() + inside_x.size());
+    std::merge(merged.begin(), merged.end(), inside_x.begin(), inside_x.end(), std::back_inserter(nodes));
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 
     const std::size_t m = nodes.size();
@@ -55,9 +57,15 @@ void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
     for (std::size_t p = 0; p < m; ++p) sigma[p] = interp(nodes[p]);
     j.resize(m > 0 ? m - 1 : 0);
     i.resize(j.size());
+    // Leftmost insertion positions of the ascending nodes, found by sweeping.
+    std::size_t below_b = 0;
+    std::size_t below_eps1 = 0;
     for (std::size_t p = 0; p + 1 < m; ++p) {
-        j[p] = leftmost_position(b, nodes[p + 1]) - 1;
-        i[p] = leftmost_position(eps1, nodes[p + 1]) - 1;
+        const double t = nodes[p + 1];
+        while (below_b < b.size() && b[below_b] < t) ++below_b;
+        while (below_eps1 < eps1.size() && eps1[below_eps1] < t) ++below_eps1;
+        j[p] = static_cast<int>(below_b) - 1;
+        i[p] = static_cast<int>(below_eps1) - 1;
     }
     eps = std::move(nodes);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace varnek::detail {
+
+// Piecewise-linear value at e through points sorted by xs (at least two).
+// The segment is the one that ends at the first point at or above e (its
+// leftmost insertion index, kept within 1 .. n-1): at an energy shared by two
+// points the first of them wins, and just above it the line from the second
+// one takes over. No range check here; callers decide what lies outside.
+inline double piecewise_linear(const std::vector<double>& xs, const std::vector<double>& ys,
+                               double e) {
+    const std::size_t last = xs.size() - 1;
+    const auto first_not_below = std::lower_bound(xs.begin(), xs.end(), e);
+    const std::size_t k =
+        std::clamp<std::size_t>(static_cast<std::size_t>(first_not_below - xs.begin()), 1, last);
+    return ys[k - 1] + (ys[k] - ys[k - 1]) / (xs[k] - xs[k - 1]) * (e - xs[k - 1]);
+}
+
+}  // namespace varnek::detail

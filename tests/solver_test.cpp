@@ -327,3 +327,43 @@ TEST(ShippedData, PureNitrogenAt100TdIsPhysical) {
                 r.iterations, mean, mobility, c3);
     log::set_threshold(log::Level::warning);
 }
+
+namespace {
+// (I + delta A - delta Q) f for the operators at f_lin, from the public pieces.
+std::vector<double> step_matrix_times(const BoltzmannSolver& s, const Eedf& f_lin, double delta, const Eedf& f) {
+    const auto [A, Q] = s._linsystem(f_lin);
+    const std::vector<double> qf = Q.times(f);
+    std::vector<double> out(f.size());
+    for (int l = 0; l < s.n; ++l) {
+        double af = A.diag[l] * f[l];
+        if (l > 0) af += A.lower[l] * f[l - 1];
+        if (l + 1 < s.n) af += A.upper[l] * f[l + 1];
+        out[l] = f[l] + delta * af - delta * qf[l];
+    }
+    return out;
+}
+}  // namespace
+
+TEST(EedfIteration, StepSolvesTheLinearSystemWithEitherSolver) {
+    // The toy gas gives an upper Hessenberg matrix; a process that gives
+    // energy to the electrons (negative threshold) scatters them upwards and
+    // needs the general sparse factorisation.
+    for (const bool superelastic : {false, true}) {
+        auto solver = std::make_unique<BoltzmannSolver>(pipeline_grid());
+        auto gas = toy_gas();
+        if (superelastic) gas.push_back(record("EXCITATION", "Y", "Y(down)", -3.0, {{0, 1e-21}, {100, 1e-21}}));
+        solver->load_collisions(gas);
+        solver->target("X").density = 0.6;
+        solver->target("Y").density = 0.4;
+        solver->kT = 300 * KB / ELECTRONVOLT;
+        solver->EN = 100 * TOWNSEND;
+        solver->init();
+        const Eedf f0 = solver->_normalized(solver->maxwell(2.0));
+        const double delta = 1e12;
+        const Eedf f1 = solver->iterate(f0, delta);
+        const std::vector<double> back = step_matrix_times(*solver, f0, delta, f1);
+        // f1 is normalised, so M f1 is f0 up to one common factor.
+        const double factor = back[0] / f0[0];
+        for (int l = 0; l < 400; l += 7) EXPECT_NEAR(back[l] / f0[l] / factor, 1.0, 1e-8) << superelastic << " " << l;
+    }
+}

@@ -11,6 +11,32 @@
 
 namespace varnek {
 
+namespace {
+
+// The cross-section u(x) = c0 + c1 x through (a, u0) and (b, u1).
+inline double linear_c0(double a, double b, double u0, double u1) { return (a * u1 - b * u0) / (a - b); }
+inline double linear_c1(double a, double b, double u0, double u1) { return (u0 - u1) / (a - b); }
+
+// The closed form of int_linexp0 once the linear coefficients of u, the
+// exponentials at both ends (Ea, Eb) and the products ag = a g, bg = b g are known.
+inline double linexp_from_ends(double c0, double c1, double g2, double g3, double Ea, double Eb,
+                               double ag, double bg) {
+    const double ag1 = ag + 1;
+    const double bg1 = bg + 1;
+    const double A1 = (((Ea * ag1 + ag) - Eb * bg1) - bg) / g2;
+    const double A2 = ((((Ea * (2 * ag1 + ag * ag)) + ag * (ag + 2)) - Eb * (2 * bg1 + bg * bg)) -
+                       bg * (bg + 2)) /
+                      g3;
+    const double r = c0 * A1 + c1 * A2;
+    // g = 0 (or a vanishing EEDF) gives 0/0: such a segment scatters nothing.
+    return std::isnan(r) ? 0.0 : r;
+}
+
+// The exponent is g (x0 - x), formed as g ((-x) + x0).
+inline double exp_factor(double g, double x, double x0) { return std::expm1(g * ((-x) + x0)); }
+
+}  // namespace
+
 void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
     if (cached_grid.get() == grid.get()) return;
     if (!shift_factor) throw Failure("Process " + display() + " of kind " + kind + " has no energy shift");
@@ -57,6 +83,8 @@ void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
     for (std::size_t p = 0; p < m; ++p) sigma[p] = interp(nodes[p]);
     j.resize(m > 0 ? m - 1 : 0);
     i.resize(j.size());
+    c0.resize(j.size());
+    c1.resize(j.size());
     // Leftmost insertion positions of the ascending nodes, found by sweeping.
     std::size_t below_b = 0;
     std::size_t below_eps1 = 0;
@@ -66,38 +94,16 @@ void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
         while (below_eps1 < eps1.size() && eps1[below_eps1] < t) ++below_eps1;
         j[p] = static_cast<int>(below_b) - 1;
         i[p] = static_cast<int>(below_eps1) - 1;
+        c0[p] = linear_c0(nodes[p], t, sigma[p], sigma[p + 1]);
+        c1[p] = linear_c1(nodes[p], t, sigma[p], sigma[p + 1]);
     }
     eps = std::move(nodes);
 }
 
-namespace {
-
-// The closed form of int_linexp0 once the exponentials at both ends
-// (Ea, Eb) and the products ag = a*g, bg = b*g are known.
-inline double linexp_from_ends(double a, double b, double u0, double u1, double g2, double g3,
-                               double Ea, double Eb, double ag, double bg) {
-    const double ag1 = ag + 1;
-    const double bg1 = bg + 1;
-    const double A1 = (((Ea * ag1 + ag) - Eb * bg1) - bg) / g2;
-    const double A2 = ((((Ea * (2 * ag1 + ag * ag)) + ag * (ag + 2)) - Eb * (2 * bg1 + bg * bg)) -
-                       bg * (bg + 2)) /
-                      g3;
-    const double c0 = (a * u1 - b * u0) / (a - b);
-    const double c1 = (u0 - u1) / (a - b);
-    const double r = c0 * A1 + c1 * A2;
-    // g = 0 (or a vanishing EEDF) gives 0/0: such a segment scatters nothing.
-    return std::isnan(r) ? 0.0 : r;
-}
-
-// The exponent is g (x0 - x), formed as g ((-x) + x0).
-inline double exp_factor(double g, double x, double x0) { return std::expm1(g * ((-x) + x0)); }
-
-}  // namespace
-
 double int_linexp0(double a, double b, double u0, double u1, double g, double x0) {
     const double g2 = g * g;
-    return linexp_from_ends(a, b, u0, u1, g2, g2 * g, exp_factor(g, a, x0), exp_factor(g, b, x0),
-                            a * g, b * g);
+    return linexp_from_ends(linear_c0(a, b, u0, u1), linear_c1(a, b, u0, u1), g2, g2 * g,
+                            exp_factor(g, a, x0), exp_factor(g, b, x0), a * g, b * g);
 }
 
 std::vector<double> Process::scatterings(const std::vector<double>& g,
@@ -131,7 +137,7 @@ void Process::scatterings_into(const std::vector<double>& g, const std::vector<d
         }
         const double Eb = exp_factor(gc, b, x0);
         const double bg = b * gc;
-        r[p] = linexp_from_ends(a, b, sigma[p], sigma[p + 1], g2, g3, Ea, Eb, ag, bg);
+        r[p] = linexp_from_ends(c0[p], c1[p], g2, g3, Ea, Eb, ag, bg);
         Ea = Eb;
         ag = bg;
     }

@@ -11,11 +11,18 @@
 namespace varnek {
 
 void solve_hessenberg(std::vector<double>& M, std::vector<double>& rhs, int n) {
+    std::vector<int> row_end(static_cast<std::size_t>(n), n);
+    solve_hessenberg(M, rhs, n, row_end);
+}
+
+void solve_hessenberg(std::vector<double>& M, std::vector<double>& rhs, int n, std::vector<int>& row_end) {
     const auto at = [&](int r, int c) -> double& { return M[static_cast<std::size_t>(r) * n + c]; };
     for (int k = 0; k + 1 < n; ++k) {
         // Only row k+1 has an entry below the diagonal in column k.
+        const int end = std::max(row_end[k], row_end[k + 1]);
+        row_end[k] = row_end[k + 1] = end;
         if (std::abs(at(k + 1, k)) > std::abs(at(k, k))) {
-            std::swap_ranges(&at(k, k), &at(k, 0) + n, &at(k + 1, k));
+            std::swap_ranges(&at(k, k), &at(k, 0) + end, &at(k + 1, k));
             std::swap(rhs[k], rhs[k + 1]);
         }
         const double pivot = at(k, k);
@@ -25,14 +32,14 @@ void solve_hessenberg(std::vector<double>& M, std::vector<double>& rhs, int n) {
         if (factor != 0.0) {
             double* target = &at(k + 1, 0);
             const double* source = &at(k, 0);
-            for (int c = k + 1; c < n; ++c) target[c] -= factor * source[c];
+            for (int c = k + 1; c < end; ++c) target[c] -= factor * source[c];
             rhs[k + 1] -= factor * rhs[k];
         }
     }
     for (int r = n - 1; r >= 0; --r) {
         const double* row = &at(r, 0);
         double sum = rhs[r];
-        for (int c = r + 1; c < n; ++c) sum -= row[c] * rhs[c];
+        for (int c = r + 1; c < row_end[r]; ++c) sum -= row[c] * rhs[c];
         if (row[r] == 0.0) throw Failure("The linear system of the EEDF step is singular");
         rhs[r] = sum / row[r];
     }

@@ -60,12 +60,15 @@ public:
     // Grid cache of the inelastic operator: the energy axis split into m-1
     // segments, segment p running from eps[p] to eps[p+1] (eV) with the
     // cross-section sigma[p] .. sigma[p+1]; j[p] is the cell before the
-    // collision, i[p] the cell the electron lands in.
+    // collision, i[p] the cell the electron lands in. On each segment the
+    // cross-section is c0[p] + c1[p] * energy; the coefficients depend only on
+    // the grid and the table, so they are kept with the cache.
     std::shared_ptr<const Grid> cached_grid;  // compared by address
     std::vector<double> eps;    // m nodes
     std::vector<double> sigma;  // m cross-sections at the nodes
     std::vector<int> j;         // m-1 cells
     std::vector<int> i;         // m-1 cells
+    std::vector<double> c0, c1;  // m-1 linear coefficients
 
     // Builds the grid cache unless it was built for this very grid object.
     void set_grid_cache(const std::shared_ptr<const Grid>& grid);

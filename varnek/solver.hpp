@@ -107,17 +107,30 @@ public:
 private:
     std::shared_ptr<const Grid> grid_;
 
+    // Where the step matrix I + delta A - delta Q can hold entries: row l
+    // only in columns [row_begin[l], row_end[l]). It follows from the grid
+    // caches of the inelastic processes, so it is found once for a set of
+    // reactions and kept while they stay the same.
+    struct Pattern {
+        std::vector<Pair> reactions;
+        const Grid* grid = nullptr;
+        std::vector<int> row_begin, row_end;
+        bool hessenberg = true;  // nothing below the first subdiagonal
+    };
+    mutable Pattern pattern_;
+    void find_pattern(const std::vector<Pair>& reactions) const;
+
     // Buffers of the iteration step, kept between steps so that it does not allocate.
     struct Workspace {
         std::vector<double> matrix;  // n x n, row-major: first Q, then the step matrix
+        std::vector<int> row_end;    // columns that the last solve may have filled
         std::vector<double> g, r, qf;
         std::vector<Pair> reactions;
     };
     mutable Workspace ws_;
 
-    // Q of all inelastic processes summed into ws_.matrix; returns true when
-    // every entry lies on or above the first subdiagonal (upper Hessenberg).
-    bool assemble_Q_dense(const Eedf& F0) const;
+    // Q of all inelastic processes summed into ws_.matrix.
+    void assemble_Q_dense(const Eedf& F0) const;
 };
 
 // Simpson's rule for irregularly spaced samples, with Cartwright's parabolic

@@ -114,7 +114,7 @@ std::pair<Tridiagonal, Triplets> BoltzmannSolver::_linsystem(const Eedf& F) cons
 }
 
 Eedf BoltzmannSolver::iterate(const Eedf& f0, double delta) const {
-    const bool hessenberg = assemble_Q_dense(f0);
+    assemble_Q_dense(f0);
     std::vector<double>& M = ws_.matrix;
     const std::size_t N = static_cast<std::size_t>(n);
 
@@ -123,7 +123,7 @@ Eedf BoltzmannSolver::iterate(const Eedf& f0, double delta) const {
     for (int l = 0; l < n; ++l) {
         const double* row = &M[static_cast<std::size_t>(l) * N];
         double sum = 0.0;
-        for (int c = hessenberg ? std::max(l - 1, 0) : 0; c < n; ++c) sum += row[c] * f0[c];
+        for (int c = pattern_.row_begin[l]; c < pattern_.row_end[l]; ++c) sum += row[c] * f0[c];
         ws_.qf[l] = sum;
     }
     const double nu = sum_of(ws_.qf);
@@ -136,14 +136,14 @@ Eedf BoltzmannSolver::iterate(const Eedf& f0, double delta) const {
         const double q_lower = l > 0 ? row[l - 1] : 0.0;
         const double q_diag = row[l];
         const double q_upper = l + 1 < n ? row[l + 1] : 0.0;
-        for (int c = hessenberg ? std::max(l - 1, 0) : 0; c < n; ++c) row[c] = 0 - delta * row[c];
+        for (int c = pattern_.row_begin[l]; c < pattern_.row_end[l]; ++c) row[c] = 0 - delta * row[c];
         if (l > 0) row[l - 1] = delta * A.lower[l] - delta * q_lower;
         row[l] = (1 + delta * A.diag[l]) - delta * q_diag;
         if (l + 1 < n) row[l + 1] = delta * A.upper[l] - delta * q_upper;
     }
     std::vector<double> f1 = f0;
-    if (hessenberg)
-        solve_hessenberg(M, f1, n);
+    if (pattern_.hessenberg)
+        solve_hessenberg(M, f1, n, ws_.row_end);
     else
         solve_sparse_lu(M, f1, n);
     return _normalized(f1);

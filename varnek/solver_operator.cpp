@@ -67,20 +67,45 @@ Triplets BoltzmannSolver::_PQ(const Eedf& F0, const std::vector<Pair>& reactions
     return q;
 }
 
-bool BoltzmannSolver::assemble_Q_dense(const Eedf& F0) const {
+void BoltzmannSolver::find_pattern(const std::vector<Pair>& reactions) const {
+    const std::size_t N = static_cast<std::size_t>(n);
+    pattern_.reactions = reactions;
+    pattern_.grid = grid_.get();
+    pattern_.row_begin.resize(N);
+    pattern_.row_end.resize(N);
+    for (int l = 0; l < n; ++l) {  // the three diagonals of the drift-diffusion operator
+        pattern_.row_begin[l] = std::max(l - 1, 0);
+        pattern_.row_end[l] = std::min(l + 2, n);
+    }
+    pattern_.hessenberg = true;
+    for (const auto& [target, process] : reactions)
+        for (std::size_t p = 0; p < process->j.size(); ++p)
+            for (const int row : {process->i[p], process->j[p]}) {
+                const int col = process->j[p];
+                pattern_.row_begin[row] = std::min(pattern_.row_begin[row], col);
+                pattern_.row_end[row] = std::max(pattern_.row_end[row], col + 1);
+                pattern_.hessenberg = pattern_.hessenberg && row <= col + 1;
+            }
+    ws_.matrix.assign(N * N, 0.0);
+    ws_.row_end = pattern_.row_end;
+}
+
+void BoltzmannSolver::assemble_Q_dense(const Eedf& F0) const {
     ws_.reactions = iter_inelastic();
     if (ws_.reactions.empty())
         throw Failure("No inelastic process to assemble the collision operator from");
+    if (ws_.reactions != pattern_.reactions || grid_.get() != pattern_.grid) find_pattern(ws_.reactions);
     ws_.g = _g(F0);
-    const std::size_t size = static_cast<std::size_t>(n) * n;
-    ws_.matrix.assign(size, 0.0);
+    const std::size_t N = static_cast<std::size_t>(n);
     double* m = ws_.matrix.data();
-    bool hessenberg = true;
-    for_each_triple(ws_.reactions, ws_.g, cenergy, ws_.r, [&](int row, int col, double value) {
-        m[static_cast<std::size_t>(row) * n + col] += value;
-        hessenberg = hessenberg && row <= col + 1;
-    });
-    return hessenberg;
+    // Clear what the previous step left.
+    for (int l = 0; l < n; ++l) {
+        double* row = m + static_cast<std::size_t>(l) * N;
+        std::fill(row + pattern_.row_begin[l], row + ws_.row_end[l], 0.0);
+    }
+    ws_.row_end = pattern_.row_end;
+    for_each_triple(ws_.reactions, ws_.g, cenergy, ws_.r,
+                    [m, N](int row, int col, double value) { m[static_cast<std::size_t>(row) * N + col] += value; });
 }
 
 }  // namespace varnek

@@ -1,1 +1,10 @@
-int main() { return 0; }
+// main_script: the energy-branching coefficients of one operating point.
+#include "main_script/exit_status.hpp"
+#include "main_script/run.hpp"
+#include "main_script/startup.hpp"
+
+int main(int argc, char* argv[]) {
+    const auto processes = main_script::start_up();
+    if (!processes) return main_script::exit_status::startup_failed;
+    return main_script::run({argv + 1, argv + argc}, *processes);
+}

@@ -1,0 +1,40 @@
+# make run [PARAMS=file]   build the calculator and run it on a parameter file
+# make test                build with sanitizers and run every test
+# make clean               remove the build directories
+
+PARAMS ?= examples/dry_air_100Td.txt
+JOBS ?= 2
+
+# Keep the output of the nested build tool free of directory chatter.
+MAKEFLAGS += --no-print-directory
+
+BUILD_DIR := build
+TEST_DIR := build-test
+RUN_DIR := $(BUILD_DIR)/run
+
+.PHONY: run test deps clean
+
+deps:
+	@.ci/ensure-deps
+
+run: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) --target main_script -j $(JOBS)
+	@# Run in a scratch directory so the report does not land in the source
+	@# tree; a relative PARAMS is taken from the directory make was called in.
+	@params='$(PARAMS)'; case "$$params" in /*) ;; *) params='$(CURDIR)/'"$$params" ;; esac; \
+	mkdir -p $(RUN_DIR) && cd $(RUN_DIR) && rm -f output_coefficients.txt; \
+	echo "== $(BUILD_DIR)/main_script $$params"; \
+	status=0; ../main_script "$$params" || status=$$?; \
+	if [ -s output_coefficients.txt ]; then \
+	  echo "== $(RUN_DIR)/output_coefficients.txt"; cat output_coefficients.txt; \
+	fi; \
+	exit $$status
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR)

@@ -2,37 +2,12 @@
 // convergence from the 1 eV Maxwellian, and the grid caches of all processes.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <memory>
-
-#include "varnek/grid.hpp"
-#include "varnek/log.hpp"
-#include "varnek/parser.hpp"
-#include "varnek/solver.hpp"
+#include "bench_fixtures.hpp"
 
 namespace {
 
-const std::vector<varnek::ProcessRecord>& records() {
-    static const std::vector<varnek::ProcessRecord> loaded = [] {
-        varnek::log::set_threshold(varnek::log::Level::error);
-        std::ifstream in(CS_DAT);
-        return varnek::parse(in);
-    }();
-    return loaded;
-}
-
 // Dry air at 300 K, initialised for the given field.
-std::unique_ptr<varnek::BoltzmannSolver> dry_air(double en_td) {
-    auto grid = std::make_shared<const varnek::QuadraticGrid>(1e-10, 100, 500);
-    auto solver = std::make_unique<varnek::BoltzmannSolver>(grid);
-    solver->load_collisions(records());
-    solver->target("N2").density = 0.79;
-    solver->target("O2").density = 0.21;
-    solver->kT = 300 * varnek::KB / varnek::ELECTRONVOLT;
-    solver->EN = en_td * varnek::TOWNSEND;
-    solver->init();
-    return solver;
-}
+std::unique_ptr<varnek::BoltzmannSolver> dry_air(double en_td) { return bench::solver_for(bench::DRY_AIR, en_td); }
 
 void IterationStep(benchmark::State& state) {
     const auto solver = dry_air(static_cast<double>(state.range(0)));

@@ -1,6 +1,7 @@
 // Failures of the model: a zero gas temperature or pressure is a failure of
 // the run (never an infinity), and a process missing from the data set fails
 // even when its species is absent from the mixture.
+#include <cctype>
 #include <functional>
 #include <string>
 

@@ -1,0 +1,73 @@
+// The model against four operating points of an independent implementation:
+// with the same 62 rate coefficients, every channel energy, the vibrational
+// and the deposited energy must agree bit for bit (same terms, same order,
+// same constants). A transcription fault in any row that matters at these
+// points, or a sum taken in another order, shows up here.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "compute_rate_support.hpp"
+
+namespace {
+
+using namespace compute_rate_test;
+
+class ReferencePoint : public testing::TestWithParam<const char*> {
+protected:
+    static void TearDownTestSuite() {
+        std::printf("[ reference ] worst relative difference of the model energies: %.3g\n",
+                    worst_);
+    }
+
+    // Equal as doubles; the relative difference is kept for the summary line.
+    static void expect_same(double actual, double expected, const std::string& what) {
+        const double relative =
+            expected == 0.0 ? std::fabs(actual) : std::fabs(actual - expected) / std::fabs(expected);
+        worst_ = std::max(worst_, relative);
+        EXPECT_EQ(actual, expected) << what << ", relative difference " << relative;
+    }
+
+    static inline double worst_ = 0.0;
+};
+
+TEST_P(ReferencePoint, ChannelVibrationalAndDepositedEnergiesMatch) {
+    const Reference ref = load_reference(GetParam());
+    const TableRates rates(ref.rates);
+    const Energies got = evaluate(rates, ref.conditions);
+    for (int i = 0; i < 12; ++i) {
+        expect_same(got.E[i], ref.expected.E[i], ref.name + " Ep_" + std::to_string(i + 1));
+    }
+    expect_same(got.E_vib, ref.expected.E_vib, ref.name + " E_vib");
+    expect_same(got.E_pulse, ref.expected.E_pulse, ref.name + " E_pulse");
+}
+
+TEST_P(ReferencePoint, FractionsMatchAndAddUpToOne) {
+    const Reference ref = load_reference(GetParam());
+    const TableRates rates(ref.rates);
+    const auto got = fractions(evaluate(rates, ref.conditions));
+    double sum = 0.0;
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(got[i], ref.expected_fractions[i]) << ref.name << " result " << i + 1;
+        sum += got[i];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-14) << ref.name;
+}
+
+// Every run asks for all 62 signatures, whatever the mixture: a data set that
+// lacks the process of an absent species must still fail.
+TEST_P(ReferencePoint, EverySignatureIsLookedUp) {
+    const Reference ref = load_reference(GetParam());
+    const TableRates rates(ref.rates);
+    evaluate(rates, ref.conditions);
+    EXPECT_EQ(ref.rates.size(), 62u);
+    EXPECT_EQ(rates.asked().size(), ref.rates.size()) << ref.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReferencePoint, testing::ValuesIn(REFERENCE_POINTS),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

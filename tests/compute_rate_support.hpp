@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_data.hpp"
+
 // Shared pieces of the energy-branching model tests: electron rates from a
 // table, the operating points of the reference fixtures, and the fourteen
 // branching fractions formed from the model's energies.
@@ -103,14 +105,8 @@ struct Reference {
     std::array<double, 14> expected_fractions{};
 };
 
-inline double number(const nlohmann::json& text) {
-    return std::strtod(text.get<std::string>().c_str(), nullptr);
-}
-
 inline Reference load_reference(const std::string& name) {
-    std::ifstream in(std::string(FIXTURES_DIR) + "/reference/" + name + ".json");
-    if (!in) throw std::runtime_error("cannot open reference " + name);
-    const nlohmann::json j = nlohmann::json::parse(in);
+    const nlohmann::json j = load_reference_json(name);
     Reference ref;
     ref.name = name;
     const auto& inputs = j.at("inputs");

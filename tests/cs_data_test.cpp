@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "test_data.hpp"
 #include "varnek/parser.hpp"
 
 // The shipped cross-section set holds what the model looks up: the five
 // targets and the 62 signatures, each as a block that carries a product.
 namespace {
-
-std::vector<varnek::ProcessRecord> shipped_records() {
-    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "data" / "CS.dat");
-    return varnek::parse(in);
-}
 
 const std::vector<std::pair<std::string, std::vector<std::string>>> SIGNATURES = {
     {"N2", {"N2(C3)", "N2(E3)", "N2(a''1)", "N2(a'1)", "N2(a1)", "N2(w1)", "N2(B3)", "N2(W3)", "N2(B'3)",

@@ -16,7 +16,6 @@ namespace {
 const fs::path PROGRAM = MAIN_SCRIPT;
 const std::string REPORT = "output_coefficients.txt";
 const std::string OLD_REPORT = "report of an earlier run\n";
-const std::string NO_PIPELINE = "Error: the coefficient pipeline is not available in this build\n";
 
 struct Case {
     const char* what;
@@ -45,9 +44,10 @@ TEST(Driver, FailureLinesStatusesAndReports) {
         {"mole fractions adding up to zero", {"params.txt"}, "100 300 101325 -0.5 0 0 0 0",
          "Error: float division by zero: the mole fractions add up to 0\n",
          "! WARNING: x_N2 had a negative value (-0.5). It has been set to 0.\n\n"},
-        {"until the pipeline is built in, valid input ends with its failure and no results", {"params.txt"},
-         "100 300 101325\r0.79 0.21 -0.1 0 0\r", NO_PIPELINE,
-         "! WARNING: x_NH3 had a negative value (-0.1). It has been set to 0.\n\n"},
+        {"zero gas temperature: the model divides by it", {"params.txt"}, "100 0 101325 0.79 0.21 0 0 0",
+         "Error: float division by zero (gas temperature is 0 K)\n", ""},
+        {"zero pressure: the model divides by the gas density", {"params.txt"}, "100 300 0 0.79 0.21 0 0 0",
+         "Error: float division by zero (gas number density is 0: pressure 0 Pa)\n", ""},
     };
     for (const auto& c : cases) {
         const TempDir work, scratch;
@@ -74,7 +74,8 @@ TEST(Driver, ParameterFileByAbsolutePathFromAnotherDirectory) {
     const TempDir work, elsewhere, scratch;
     const auto params = elsewhere.write("params.txt", "100 300 101325 1 0 0 0 0");
     const ProgramRun run = run_program(PROGRAM, {params.string()}, work.path(), scratch);
-    EXPECT_EQ(run.out, NO_PIPELINE);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::exists(work / REPORT));
     EXPECT_FALSE(fs::exists(elsewhere / REPORT));
 }
@@ -119,7 +120,25 @@ TEST(Driver, CrossSectionsFromTheProgramsOwnDirectory) {
     fs::create_symlink(PROGRAM, link);
     work.write("params.txt", "100 300 101325 1 0 0 0 0");
     run = run_program(link, {"params.txt"}, work.path(), scratch);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, NO_PIPELINE);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
+}
+
+// A complete run: repair warnings, results, input echo; nothing on the terminal.
+TEST(Driver, CompleteReportAfterRepairs) {
+    const TempDir work, scratch;
+    work.write("params.txt", "! CR-only line ends\r100 300 101325\r0.79 0.21 -0.1 0 0\r");
+    const ProgramRun run = run_program(PROGRAM, {"params.txt"}, work.path(), scratch);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    const std::string report = read_file(work / REPORT);
+    const std::string warning = "! WARNING: x_NH3 had a negative value (-0.1). It has been set to 0.\n\n";
+    EXPECT_EQ(report.substr(0, warning.size()), warning);
+    EXPECT_NE(report.find("!!!   TORVELAN model output coefficients  !!!\n\n"), std::string::npos);
+    EXPECT_NE(report.find("   ! alpha_12      # H2O + 1/2 O2 -> 2 OH\n\n\n\n!!!   Input parameters   !!!\n\n"),
+              std::string::npos);
+    const std::string last = "! Mole fraction H2O             = 0.0\n";
+    EXPECT_EQ(report.substr(report.size() - last.size()), last);
 }

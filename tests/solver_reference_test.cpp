@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "test_data.hpp"
 #include "varnek/log.hpp"
 #include "varnek/parser.hpp"
 #include "varnek/solver.hpp"
@@ -16,32 +17,19 @@ using namespace varnek;
 
 namespace {
 
-double number(const nlohmann::json& text) { return std::strtod(text.get<std::string>().c_str(), nullptr); }
-
-const std::vector<ProcessRecord>& shipped_records() {
-    static const std::vector<ProcessRecord> records = [] {
-        log::set_threshold(log::Level::error);
-        std::ifstream in(SOURCE_DIR "/data/CS.dat");
-        auto parsed = parse(in);
-        log::set_threshold(log::Level::warning);
-        return parsed;
-    }();
-    return records;
-}
-
-class ReferencePoint : public testing::TestWithParam<const char*> {};
+class SolverReferencePoint : public testing::TestWithParam<const char*> {};
 
 }  // namespace
 
-TEST_P(ReferencePoint, SolverMatches) {
-    std::ifstream in(std::string(FIXTURES_DIR "/reference/") + GetParam() + ".json");
-    const nlohmann::json ref = nlohmann::json::parse(in);
+TEST_P(SolverReferencePoint, SolverMatches) {
+    const nlohmann::json ref = load_reference_json(GetParam());
     const auto& inputs = ref["inputs"];
 
     BoltzmannSolver solver(std::make_shared<const QuadraticGrid>(1e-10, 100, 500));
-    log::set_threshold(log::Level::error);  // the data set's derived elastic cross-sections warn
-    solver.load_collisions(shipped_records());
-    log::set_threshold(log::Level::warning);
+    {
+        const QuietLog quiet;
+        solver.load_collisions(shipped_records());
+    }
     for (const char* species : {"NH3", "N2", "O2", "H2", "H2O"})
         solver.target(species).density = number(inputs[std::string("x_") + species]);
     solver.kT = number(inputs["Tgas"]) * KB / ELECTRONVOLT;
@@ -82,5 +70,5 @@ TEST_P(ReferencePoint, SolverMatches) {
                 worst, worst_rate);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourPoints, ReferencePoint,
+INSTANTIATE_TEST_SUITE_P(FourPoints, SolverReferencePoint,
                          testing::Values("air_120Td", "nh3_air_180Td", "five_gases_60Td", "n2_300Td"));

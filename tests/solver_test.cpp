@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "test_data.hpp"
 #include "varnek/errors.hpp"
 #include "varnek/log.hpp"
 #include "varnek/parser.hpp"
@@ -302,11 +303,9 @@ TEST(Rates, TransportCoefficientsArePositive) {
 }
 
 TEST(ShippedData, PureNitrogenAt100TdIsPhysical) {
-    log::set_threshold(log::Level::error);
-    std::ifstream in(SOURCE_DIR "/data/CS.dat");
-    const auto records = parse(in);
+    const QuietLog quiet;
     BoltzmannSolver solver(pipeline_grid());
-    solver.load_collisions(records);
+    solver.load_collisions(shipped_records());
     for (const auto& t : solver.targets) EXPECT_EQ(t->elastic.size(), 1u) << t->name;
     solver.target("N2").density = 1.0;
     solver.kT = 300 * KB / ELECTRONVOLT;
@@ -325,7 +324,6 @@ TEST(ShippedData, PureNitrogenAt100TdIsPhysical) {
     EXPECT_LT(c3, 1e-15);
     std::printf("pure N2 100 Td: %d iterations, mean energy %.4f eV, mobility %.4e, C3 rate %.4e m3/s\n",
                 r.iterations, mean, mobility, c3);
-    log::set_threshold(log::Level::warning);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 # make run [PARAMS=file]   build the calculator and run it on a parameter file
 # make test                build with sanitizers and run every test
+# make bench               build in Release and run the benchmarks
 # make clean               remove the build directories
 
 PARAMS ?= examples/dry_air_100Td.txt
@@ -10,9 +11,10 @@ MAKEFLAGS += --no-print-directory
 
 BUILD_DIR := build
 TEST_DIR := build-test
+BENCH_DIR := build-bench
 RUN_DIR := $(BUILD_DIR)/run
 
-.PHONY: run test deps clean
+.PHONY: run test bench deps clean
 
 deps:
 	@.ci/ensure-deps
@@ -36,5 +38,11 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_DIR) --target solver_bench main_script -j $(JOBS)
+	$(BENCH_DIR)/bench/solver_bench
+	bench/time_runs.sh $(BENCH_DIR)/main_script 31 examples/dry_air_100Td.txt examples/nh3_air_100Td.txt
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)

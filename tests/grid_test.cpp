@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "failure_message.hpp"
 #include "varnek/errors.hpp"
 #include "varnek/grid.hpp"
 
@@ -18,15 +19,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
-
-std::string failure_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
-}
 
 }  // namespace
 
@@ -105,15 +97,15 @@ TEST(LogGrid, MappedVariableRunsFromLogSToLogSPlusRange) {
 TEST(Grid, CellFailsWhereTheMappingGivesNoNumber) {
     const QuadraticGrid quadratic(1, 10, 20);
     const LinearGrid linear(0, 10, 20);
-    EXPECT_EQ(failure_of([&] { quadratic.cell(0.5); }), "Energy 0.5 eV has no cell on this grid");
-    EXPECT_EQ(failure_of([&] { linear.cell(NaN); }), "Energy nan eV has no cell on this grid");
-    EXPECT_EQ(failure_of([&] { linear.cell(Inf); }), "Energy inf eV has no cell on this grid");
-    EXPECT_EQ(failure_of([&] { linear.cell(1e300); }), "Energy 1e+300 eV has no cell on this grid");
+    EXPECT_EQ(failure_message([&] { quadratic.cell(0.5); }), "Energy 0.5 eV has no cell on this grid");
+    EXPECT_EQ(failure_message([&] { linear.cell(NaN); }), "Energy nan eV has no cell on this grid");
+    EXPECT_EQ(failure_message([&] { linear.cell(Inf); }), "Energy inf eV has no cell on this grid");
+    EXPECT_EQ(failure_message([&] { linear.cell(1e300); }), "Energy 1e+300 eV has no cell on this grid");
 }
 
 TEST(Grid, AtLeastOneCell) {
-    EXPECT_EQ(failure_of([] { LinearGrid(0, 1, 0); }), "A grid needs at least one cell, got 0");
-    EXPECT_EQ(failure_of([] { QuadraticGrid(0, 1, -3); }), "A grid needs at least one cell, got -3");
+    EXPECT_EQ(failure_message([] { LinearGrid(0, 1, 0); }), "A grid needs at least one cell, got 0");
+    EXPECT_EQ(failure_message([] { QuadraticGrid(0, 1, -3); }), "A grid needs at least one cell, got -3");
 }
 
 TEST(Mkgrid, NamesBuildTheirKinds) {
@@ -144,7 +136,7 @@ TEST(Mkgrid, ParameterReachesGeometricAndLogGrids) {
     EXPECT_EQ(geometric->b, GeometricGrid(0, 10, 50, 1.2).b);
     const auto logarithmic = mkgrid("log", 0, 10, 50, 2.0);
     EXPECT_EQ(logarithmic->b, LogGrid(0, 10, 50, 2.0).b);
-    EXPECT_EQ(failure_of([] { mkgrid("quad", 0, 10, 50, 2.0); }),
+    EXPECT_EQ(failure_message([] { mkgrid("quad", 0, 10, 50, 2.0); }),
               "Grid kind 'quad' takes no parameter");
 }
 
@@ -211,7 +203,7 @@ TEST(Interpolate, LaterCallsUseTheirOwnEedfAndSourceGrid) {
 TEST(Interpolate, EedfMustHaveOneValuePerSourceCell) {
     const LinearGrid target(0, 10, 7);
     const LinearGrid source(0, 10, 10);
-    EXPECT_EQ(failure_of([&] { target.interpolate(std::vector<double>(9, 1.0), source); }),
+    EXPECT_EQ(failure_message([&] { target.interpolate(std::vector<double>(9, 1.0), source); }),
               "Cannot interpolate an EEDF of 9 values given on a grid of 10 cells");
 }
 
@@ -260,9 +252,9 @@ TEST(AutomaticGrid, RefusesCellsWithoutPositivePopulation) {
                      "3 cells, 2 values"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(failure_of([&] { AutomaticGrid(source, row.f0); }), row.message);
+        EXPECT_EQ(failure_message([&] { AutomaticGrid(source, row.f0); }), row.message);
     }
-    EXPECT_EQ(failure_of([&] { AutomaticGrid(automatic, ones); }),
+    EXPECT_EQ(failure_message([&] { AutomaticGrid(automatic, ones); }),
               "An automatic grid must be built from a grid with an energy mapping");
 }
 
@@ -270,9 +262,9 @@ TEST(AutomaticGrid, HasNoMapping) {
     const LinearGrid source(0, 3, 3);
     const AutomaticGrid grid(source, std::vector<double>(3, 1.0));
     const std::string message = "An automatic grid has no energy mapping";
-    EXPECT_EQ(failure_of([&] { grid.cell(1.0); }), message);
-    EXPECT_EQ(failure_of([&] { grid.f(1.0); }), message);
-    EXPECT_EQ(failure_of([&] { grid.finv(1.0); }), message);
+    EXPECT_EQ(failure_message([&] { grid.cell(1.0); }), message);
+    EXPECT_EQ(failure_message([&] { grid.f(1.0); }), message);
+    EXPECT_EQ(failure_message([&] { grid.finv(1.0); }), message);
     // It still serves as a target of interpolation.
     EXPECT_EQ(grid.interpolate({4.0, 4.0, 4.0}, source), std::vector<double>(3, 4.0));
 }

@@ -5,21 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "failure_message.hpp"
 #include "varnek/errors.hpp"
 #include "varnek/process.hpp"
 
 using namespace varnek;
 
 namespace {
-
-std::string failure_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
-}
 
 ProcessRecord record(const std::string& kind, const std::string& target,
                      std::optional<std::string> product, Table data) {
@@ -61,8 +53,8 @@ TEST(Padinterp, QueriesOutsideZeroTo1e8Fail) {
         {1e9, "Cross section queried at 1e+09 eV, outside its range from 0 to 1e+08 eV"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(failure_of([&] { sigma(row.energy); }), row.message) << row.energy;
-        EXPECT_EQ(failure_of([&] { sigma(std::vector<double>{1.0, row.energy}); }), row.message);
+        EXPECT_EQ(failure_message([&] { sigma(row.energy); }), row.message) << row.energy;
+        EXPECT_EQ(failure_message([&] { sigma(std::vector<double>{1.0, row.energy}); }), row.message);
     }
     EXPECT_EQ(sigma(std::vector<double>{0.0, 1.0, 2.0}), (std::vector<double>{2.0, 3.0, 4.0}));
 }
@@ -184,7 +176,7 @@ TEST(Process, ConstructionFailures) {
         {"ATTACHMENT", "", {{0.0, -1.0}, {1.0, 1.0}}, "Negative cross section for {ATTACHMENT: N2 }"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(failure_of([&] { Process(record(row.kind, "N2", row.product, row.data)); }),
+        EXPECT_EQ(failure_message([&] { Process(record(row.kind, "N2", row.product, row.data)); }),
                   row.message);
     }
 }

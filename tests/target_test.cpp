@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_message.hpp"
 #include "varnek/errors.hpp"
 #include "varnek/log.hpp"
 #include "varnek/target.hpp"
@@ -13,15 +14,6 @@
 using namespace varnek;
 
 namespace {
-
-std::string failure_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
-}
 
 // Everything logged at or above `level` while `action` runs.
 std::string stderr_of(log::Level level, const std::function<void()>& action) {
@@ -108,7 +100,7 @@ TEST(Target, MassRatioComesFromTheFirstProcessAndMustNotChange) {
 
     const auto nearly = process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}},
                                 1.9500000000000003e-05);  // one unit in the last place
-    EXPECT_EQ(failure_of([&] { target.add_process(nearly); }),
+    EXPECT_EQ(failure_message([&] { target.add_process(nearly); }),
               "More than one mass ratio for target 'N2'");
     EXPECT_EQ(target.mass_ratio, 1.95e-05);
 }
@@ -224,7 +216,7 @@ TEST(EnsureElastic, Failures) {
     for (const auto& row : rows) {
         Target target("N2");
         for (const auto& kind : row.kinds) target.add_process(effective(kind, table));
-        EXPECT_EQ(failure_of([&] { target.ensure_elastic(); }), row.message);
+        EXPECT_EQ(failure_message([&] { target.ensure_elastic(); }), row.message);
     }
 }
 
@@ -232,6 +224,6 @@ TEST(EnsureElastic, EffectiveEnergyBeyondTheInelasticRangeFails) {
     Target target("N2");
     target.add_process(effective("EFFECTIVE", {{0.0, 1.0}, {2e8, 1.0}}));
     target.add_process(constant("EXCITATION", "N2(C3)", 0.5));
-    EXPECT_EQ(failure_of([&] { target.ensure_elastic(); }),
+    EXPECT_EQ(failure_message([&] { target.ensure_elastic(); }),
               "Cross section queried at 2e+08 eV, outside its range from 0 to 1e+08 eV");
 }

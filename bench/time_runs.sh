@@ -13,10 +13,11 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 for params in "${files[@]}"; do
     for _ in $(seq "$runs"); do
-        start=$(date +%s%N)
+        # EPOCHREALTIME is read without starting a process, so only the run is timed.
+        start=${EPOCHREALTIME/[.,]/}
         "$program" "$params" >/dev/null
-        end=$(date +%s%N)
-        echo $(( (end - start) / 1000 ))
+        end=${EPOCHREALTIME/[.,]/}
+        echo $((end - start))
     done | sort -n | awk -v name="$(basename "$params")" '
         { t[NR] = $1 / 1000 }
         END { printf "%-28s median %6.1f ms   min %6.1f ms   max %6.1f ms   (%d runs)\n",

@@ -44,23 +44,30 @@ TEST(LinearSolve, HessenbergEliminationAgreesWithSparseLu) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     for (int n : {1, 2, 5, 60}) {
-        std::vector<double> M(static_cast<std::size_t>(n) * n, 0.0);
+        // Rows start at the subdiagonal and end anywhere; the room for the
+        // elimination reaches the end of every row above and of the row below.
+        std::vector<int> begin(n), end(n), room(n);
+        for (int r = 0; r < n; ++r) {
+            begin[r] = std::max(r - 1, 0);
+            end[r] = std::min(n, r + 1 + static_cast<int>(random() % 8));
+        }
+        for (int r = 0, widest = 0; r < n; ++r) room[r] = widest = std::max({widest, end[r], r + 1 < n ? end[r + 1] : 0});
+        varnek::RowSpanMatrix M(begin, room);
         for (int r = 0; r < n; ++r)
-            for (int c = std::max(r - 1, 0); c < n; ++c)
-                M[static_cast<std::size_t>(r) * n + c] = value(random) + (r == c ? 0.5 : 0.0);
+            for (int c = begin[r]; c < end[r]; ++c) M.at(r, c) = value(random) + (r == c ? 0.5 : 0.0);
         // A tiny diagonal against a large subdiagonal forces row exchanges.
-        if (n > 2) M[static_cast<std::size_t>(1) * n + 1] = 1e-12;
+        if (n > 2) M.at(1, 1) = 1e-12;
         std::vector<double> rhs(static_cast<std::size_t>(n));
         for (auto& v : rhs) v = value(random);
 
-        std::vector<double> M1 = M, x1 = rhs, x2 = rhs;
-        solve_hessenberg(M1, x1, n);
-        solve_sparse_lu(M, x2, n);
+        varnek::RowSpanMatrix M1 = M;
+        std::vector<double> x1 = rhs, x2 = rhs;
+        solve_hessenberg(M1, x1);
+        solve_sparse_lu(M, x2);
         for (int k = 0; k < n; ++k) EXPECT_NEAR(x1[k], x2[k], 1e-9 * (1 + std::abs(x2[k]))) << n;
-        // And the residual is small.
-        for (int r = 0; r < n; ++r) {
+        for (int r = 0; r < n; ++r) {  // and the residual is small
             double sum = 0;
-            for (int c = 0; c < n; ++c) sum += M[static_cast<std::size_t>(r) * n + c] * x1[c];
+            for (int c = begin[r]; c < end[r]; ++c) sum += M.at(r, c) * x1[c];
             EXPECT_NEAR(sum, rhs[r], 1e-7);
         }
     }

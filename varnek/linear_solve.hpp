@@ -1,19 +1,41 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace varnek {
 
-// Solves M x = rhs for a dense n x n row-major matrix that is upper
-// Hessenberg (no entry below the first subdiagonal): Gaussian elimination with
-// partial pivoting between neighbouring rows, O(n²). M and rhs are overwritten;
-// the solution is returned in rhs. When row_end is given, row l holds no
-// entry at or beyond column row_end[l]; elimination widens the rows and
-// row_end is updated to match.
-void solve_hessenberg(std::vector<double>& M, std::vector<double>& rhs, int n);
-void solve_hessenberg(std::vector<double>& M, std::vector<double>& rhs, int n, std::vector<int>& row_end);
+// A square matrix stored row by row, each row only over the columns where it
+// can hold entries: row r over [begin[r], end[r]). The iteration's matrices
+// are far from full (an electron lands at most a threshold or so below where
+// it started), and storing only the rows' spans keeps them small.
+class RowSpanMatrix {
+public:
+    RowSpanMatrix() = default;
+    RowSpanMatrix(std::vector<int> begin, std::vector<int> end);
 
-// The same system for any sparsity pattern, by a sparse LU factorisation.
-void solve_sparse_lu(const std::vector<double>& M, std::vector<double>& rhs, int n);
+    int size() const { return static_cast<int>(begin_.size()); }
+    int begin(int r) const { return begin_[r]; }
+    int end(int r) const { return end_[r]; }
+    double& at(int r, int c) { return values_[base_[r] + c]; }
+    double at(int r, int c) const { return values_[base_[r] + c]; }
+    void clear();  // every stored entry to 0
+
+private:
+    std::vector<int> begin_, end_;
+    std::vector<std::ptrdiff_t> base_;  // position of column 0 of each row in values_
+    std::vector<double> values_;
+};
+
+// Solves M x = rhs in place of rhs for an upper Hessenberg M (no entry below
+// the first subdiagonal): Gaussian elimination with partial pivoting between
+// neighbouring rows, O(n²) at most. Row r must span [r-1 (or 0), end) with
+// end at least the end of every row above it and reaching every entry of the
+// row below it: the room that row exchanges and elimination fill. M is
+// overwritten.
+void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs);
+
+// The same system for any pattern, by a sparse LU factorisation. M is kept.
+void solve_sparse_lu(const RowSpanMatrix& M, std::vector<double>& rhs);
 
 }  // namespace varnek

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "varnek/grid.hpp"
+#include "varnek/linear_solve.hpp"
 #include "varnek/parser.hpp"
 #include "varnek/process.hpp"
 #include "varnek/target.hpp"
@@ -122,15 +123,14 @@ private:
 
     // Buffers of the iteration step, kept between steps so that it does not allocate.
     struct Workspace {
-        std::vector<double> matrix;  // n x n, row-major: first Q, then the step matrix
-        std::vector<int> row_end;    // columns that the last solve may have filled
+        RowSpanMatrix matrix;  // first Q, then the step matrix, over the pattern's rows
         std::vector<double> g, r, qf;
         std::vector<Pair> reactions;
     };
     mutable Workspace ws_;
 
-    // Q of all inelastic processes summed into ws_.matrix.
-    void assemble_Q_dense(const Eedf& F0) const;
+    // Q of all inelastic processes summed into ws_.matrix (over the pattern).
+    void assemble_Q(const Eedf& F0) const;
 };
 
 // Simpson's rule for irregularly spaced samples, with Cartwright's parabolic

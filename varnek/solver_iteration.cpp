@@ -114,16 +114,16 @@ std::pair<Tridiagonal, Triplets> BoltzmannSolver::_linsystem(const Eedf& F) cons
 }
 
 Eedf BoltzmannSolver::iterate(const Eedf& f0, double delta) const {
-    assemble_Q_dense(f0);
-    std::vector<double>& M = ws_.matrix;
-    const std::size_t N = static_cast<std::size_t>(n);
+    assemble_Q(f0);
+    RowSpanMatrix& M = ws_.matrix;
+    const std::vector<int>& begin = pattern_.row_begin;
+    const std::vector<int>& end = pattern_.row_end;
 
     // Growth frequency: the sum of Q F, with Q's entries already summed.
-    ws_.qf.assign(N, 0.0);
+    ws_.qf.assign(static_cast<std::size_t>(n), 0.0);
     for (int l = 0; l < n; ++l) {
-        const double* row = &M[static_cast<std::size_t>(l) * N];
         double sum = 0.0;
-        for (int c = pattern_.row_begin[l]; c < pattern_.row_end[l]; ++c) sum += row[c] * f0[c];
+        for (int c = begin[l]; c < end[l]; ++c) sum += M.at(l, c) * f0[c];
         ws_.qf[l] = sum;
     }
     const double nu = sum_of(ws_.qf);
@@ -132,20 +132,19 @@ Eedf BoltzmannSolver::iterate(const Eedf& f0, double delta) const {
     // M = I + delta A - delta Q, formed in place of Q; off the three
     // diagonals of A only -delta Q remains.
     for (int l = 0; l < n; ++l) {
-        double* row = &M[static_cast<std::size_t>(l) * N];
-        const double q_lower = l > 0 ? row[l - 1] : 0.0;
-        const double q_diag = row[l];
-        const double q_upper = l + 1 < n ? row[l + 1] : 0.0;
-        for (int c = pattern_.row_begin[l]; c < pattern_.row_end[l]; ++c) row[c] = 0 - delta * row[c];
-        if (l > 0) row[l - 1] = delta * A.lower[l] - delta * q_lower;
-        row[l] = (1 + delta * A.diag[l]) - delta * q_diag;
-        if (l + 1 < n) row[l + 1] = delta * A.upper[l] - delta * q_upper;
+        const double q_lower = l > 0 ? M.at(l, l - 1) : 0.0;
+        const double q_diag = M.at(l, l);
+        const double q_upper = l + 1 < n ? M.at(l, l + 1) : 0.0;
+        for (int c = begin[l]; c < end[l]; ++c) M.at(l, c) = 0 - delta * M.at(l, c);
+        if (l > 0) M.at(l, l - 1) = delta * A.lower[l] - delta * q_lower;
+        M.at(l, l) = (1 + delta * A.diag[l]) - delta * q_diag;
+        if (l + 1 < n) M.at(l, l + 1) = delta * A.upper[l] - delta * q_upper;
     }
     std::vector<double> f1 = f0;
     if (pattern_.hessenberg)
-        solve_hessenberg(M, f1, n, ws_.row_end);
+        solve_hessenberg(M, f1);
     else
-        solve_sparse_lu(M, f1, n);
+        solve_sparse_lu(M, f1);
     return _normalized(f1);
 }
 

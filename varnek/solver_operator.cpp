@@ -86,26 +86,29 @@ void BoltzmannSolver::find_pattern(const std::vector<Pair>& reactions) const {
                 pattern_.row_end[row] = std::max(pattern_.row_end[row], col + 1);
                 pattern_.hessenberg = pattern_.hessenberg && row <= col + 1;
             }
-    ws_.matrix.assign(N * N, 0.0);
-    ws_.row_end = pattern_.row_end;
+    // Elimination with row exchanges widens each row to the end of the rows
+    // above it and of the row below it.
+    std::vector<int> room = pattern_.row_end;
+    if (pattern_.hessenberg) {
+        int widest = 0;
+        for (int l = 0; l < n; ++l) {
+            widest = std::max({widest, pattern_.row_end[l], l + 1 < n ? pattern_.row_end[l + 1] : 0});
+            room[l] = widest;
+        }
+    }
+    ws_.matrix = RowSpanMatrix(pattern_.row_begin, room);
 }
 
-void BoltzmannSolver::assemble_Q_dense(const Eedf& F0) const {
+void BoltzmannSolver::assemble_Q(const Eedf& F0) const {
     ws_.reactions = iter_inelastic();
     if (ws_.reactions.empty())
         throw Failure("No inelastic process to assemble the collision operator from");
     if (ws_.reactions != pattern_.reactions || grid_.get() != pattern_.grid) find_pattern(ws_.reactions);
     ws_.g = _g(F0);
-    const std::size_t N = static_cast<std::size_t>(n);
-    double* m = ws_.matrix.data();
-    // Clear what the previous step left.
-    for (int l = 0; l < n; ++l) {
-        double* row = m + static_cast<std::size_t>(l) * N;
-        std::fill(row + pattern_.row_begin[l], row + ws_.row_end[l], 0.0);
-    }
-    ws_.row_end = pattern_.row_end;
+    ws_.matrix.clear();  // what the previous step left
+    RowSpanMatrix& m = ws_.matrix;
     for_each_triple(ws_.reactions, ws_.g, cenergy, ws_.r,
-                    [m, N](int row, int col, double value) { m[static_cast<std::size_t>(row) * N + col] += value; });
+                    [&m](int row, int col, double value) { m.at(row, col) += value; });
 }
 
 }  // namespace varnek

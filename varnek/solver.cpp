@@ -126,11 +126,7 @@ std::vector<Pair> BoltzmannSolver::iter_elastic() const {
 std::vector<Pair> BoltzmannSolver::iter_inelastic() const {
     std::vector<Pair> out;
     for (const auto& t : targets)
-        if (present(*t)) {
-            append(out, *t, t->attachment);
-            append(out, *t, t->ionization);
-            append(out, *t, t->excitation);
-        }
+        if (present(*t)) append(out, *t, t->inelastic());
     return out;
 }
 

@@ -2,6 +2,7 @@
 // reduced mobility and diffusion coefficient, mean energy.
 #include <cmath>
 
+#include "varnek/errors.hpp"
 #include "varnek/libm.hpp"
 #include "varnek/solver.hpp"
 
@@ -21,7 +22,10 @@ double BoltzmannSolver::rate(const Eedf& F0, Process& process, bool weighted) co
     for (std::size_t p = 0; p < r.size(); ++p) P[process.j[p]] += GAMMA * r[p];
     double k = 0.0;
     for (int l = 0; l < n; ++l) k += F0[l] * P[l];
-    if (weighted) k *= process.target->density;
+    if (weighted) {
+        if (process.target == nullptr) throw Failure("Process " + process.display() + " belongs to no target");
+        k *= process.target->density;
+    }
     return k;
 }
 

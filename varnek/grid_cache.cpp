@@ -115,6 +115,9 @@ std::vector<double> Process::scatterings(const std::vector<double>& g,
 
 // Same arithmetic as int_linexp0 segment by segment, but neighbouring segments
 // in one cell share an end: its exponential and products are computed once.
+// A segment without cross-section (c0 = c1 = 0) scatters nothing whatever the
+// EEDF; many processes have long stretches of them (attachment above its
+// resonances, the zeros below a threshold), so they are not evaluated.
 void Process::scatterings_into(const std::vector<double>& g, const std::vector<double>& eps_cells,
                                std::vector<double>& r) const {
     if (!cached_grid) throw Failure("The grid cache of process " + display() + " was never built");
@@ -122,24 +125,33 @@ void Process::scatterings_into(const std::vector<double>& g, const std::vector<d
     r.resize(segments);
     int cell = -1;
     double gc = 0, x0 = 0, g2 = 0, g3 = 0;
+    bool lower_end_known = false;
     double Ea = 0, ag = 0;  // values at the lower end of the current segment
     for (std::size_t p = 0; p < segments; ++p) {
-        const double a = eps[p];
-        const double b = eps[p + 1];
         if (j[p] != cell) {
             cell = j[p];
             gc = g[cell];
             x0 = eps_cells[cell];
             g2 = gc * gc;
             g3 = g2 * gc;
-            Ea = exp_factor(gc, a, x0);
-            ag = a * gc;
+            lower_end_known = false;
         }
+        if (c0[p] == 0.0 && c1[p] == 0.0) {
+            r[p] = 0.0;
+            lower_end_known = false;
+            continue;
+        }
+        if (!lower_end_known) {
+            Ea = exp_factor(gc, eps[p], x0);
+            ag = eps[p] * gc;
+        }
+        const double b = eps[p + 1];
         const double Eb = exp_factor(gc, b, x0);
         const double bg = b * gc;
         r[p] = linexp_from_ends(c0[p], c1[p], g2, g3, Ea, Eb, ag, bg);
         Ea = Eb;
         ag = bg;
+        lower_end_known = true;
     }
 }
 

@@ -2,6 +2,8 @@
 // electrons scattered out of it, from the grid caches of the processes.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "varnek/errors.hpp"
 #include "varnek/solver.hpp"
@@ -9,16 +11,12 @@
 namespace varnek {
 
 std::vector<double> Triplets::times(const std::vector<double>& f) const {
-    // Equal positions are summed first, in triple order, as in the matrix.
-    std::vector<double> dense(static_cast<std::size_t>(n) * n, 0.0);
-    for (std::size_t t = 0; t < value.size(); ++t)
-        dense[static_cast<std::size_t>(row[t]) * n + col[t]] += value[t];
+    // Equal positions are summed first, in triple order, as in the matrix;
+    // each row is then taken in column order.
+    std::map<std::pair<int, int>, double> entries;
+    for (std::size_t t = 0; t < value.size(); ++t) entries[{row[t], col[t]}] += value[t];
     std::vector<double> out(static_cast<std::size_t>(n), 0.0);
-    for (int l = 0; l < n; ++l) {
-        double sum = 0.0;
-        for (int c = 0; c < n; ++c) sum += dense[static_cast<std::size_t>(l) * n + c] * f[c];
-        out[l] = sum;
-    }
+    for (const auto& [position, v] : entries) out[position.first] += v * f[position.second];
     return out;
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "varnek/grid.hpp"
-#include "varnek/log.hpp"
+#include "support/log.hpp"
 #include "varnek/parser.hpp"
 #include "varnek/solver.hpp"
 
@@ -18,7 +18,7 @@ inline std::vector<varnek::ProcessRecord> read_cs() {
 // The shipped cross-section set, read once.
 inline const std::vector<varnek::ProcessRecord>& records() {
     static const std::vector<varnek::ProcessRecord> loaded = [] {
-        varnek::log::set_threshold(varnek::log::Level::error);
+        support::log::set_threshold(support::log::Level::error);
         return read_cs();
     }();
     return loaded;

@@ -37,7 +37,7 @@ TEST_P(DivisionByZero, FailsWithItsMessageOrNotAtAll) {
     try {
         c.call(k);
         ADD_FAILURE() << "no failure";
-    } catch (const varnek::Failure& failure) {
+    } catch (const support::Failure& failure) {
         EXPECT_EQ(failure.what(), c.message);
     }
 }
@@ -101,7 +101,7 @@ TEST_P(MissingProcess, FailsEvenWhenTheSpeciesIsAbsent) {
     try {
         evaluate(k, air);
         ADD_FAILURE() << "no failure";
-    } catch (const varnek::MissingKey& missing) {
+    } catch (const support::MissingKey& missing) {
         EXPECT_EQ(missing.what(), GetParam().message);
     }
 }

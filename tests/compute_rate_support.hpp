@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "compute_rate/compute_rate.hpp"
-#include "varnek/errors.hpp"
+#include "support/errors.hpp"
 
 namespace compute_rate_test {
 
@@ -31,7 +31,7 @@ public:
         asked_.insert(signature);
         const auto found = table_.find(signature);
         if (found == table_.end()) {
-            throw varnek::MissingKey("Process " + target_of(signature) + " not found");
+            throw support::MissingKey("Process " + target_of(signature) + " not found");
         }
         return found->second;
     }

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "varnek/decimal.hpp"
+#include "support/decimal.hpp"
 
-using varnek::parse_decimal;
-using varnek::Underscores;
+using support::parse_decimal;
+using support::Underscores;
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "varnek/errors.hpp"
+#include "support/errors.hpp"
 
-// The message of the varnek::Failure that `action` throws, or "<no failure>".
+// The message of the support::Failure that `action` throws, or "<no failure>".
 template <class Action>
 std::string failure_message(Action&& action) {
     try {
         action();
-    } catch (const varnek::Failure& e) {
+    } catch (const support::Failure& e) {
         return e.what();
     }
     return "<no failure>";

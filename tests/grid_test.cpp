@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "failure_message.hpp"
-#include "varnek/errors.hpp"
+#include "support/errors.hpp"
 #include "varnek/grid.hpp"
 
 using namespace varnek;
+using support::Failure;
+using support::MissingKey;
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "main_script/coefficient_form.hpp"
-#include "main_script/short_decimal.hpp"
-#include "varnek/decimal.hpp"
+#include "support/short_decimal.hpp"
+#include "support/decimal.hpp"
 
 using main_script::coefficient_form;
-using main_script::short_decimal;
+using support::short_decimal;
 
 namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -65,7 +65,7 @@ TEST(ShortDecimal, ReadsBackAsTheSameDouble) {
         const double value = std::bit_cast<double>(bits());
         if (!std::isfinite(value)) continue;
         const std::string text = short_decimal(value);
-        const auto back = varnek::parse_decimal(text);
+        const auto back = support::parse_decimal(text);
         ASSERT_TRUE(back.has_value()) << text;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(*back), std::bit_cast<std::uint64_t>(value)) << text;
     }

@@ -8,7 +8,7 @@
 
 #include "failure_message.hpp"
 #include "temp_dir.hpp"
-#include "varnek/log.hpp"
+#include "support/log.hpp"
 #include "varnek/parser.hpp"
 
 using varnek::ProcessRecord;
@@ -126,11 +126,11 @@ TEST(Parse, FailuresSayWhatAndWhere) {
 }
 
 TEST(Parse, LogsEachBlockAtDebugAndTheCountAtInfo) {
-    varnek::log::set_threshold(varnek::log::Level::debug);
+    support::log::set_threshold(support::log::Level::debug);
     testing::internal::CaptureStderr();
     parse_text("EXCITATION\n  N2 -> N2(v1)  \n0.29\n-----\n0 0\n-----\nELASTIC\nN2\n1e-5\n-----\n");
     const std::string logged = testing::internal::GetCapturedStderr();
-    varnek::log::set_threshold(varnek::log::Level::warning);
+    support::log::set_threshold(support::log::Level::warning);
     EXPECT_EQ(logged,
               "DEBUG:root:New process of type 'EXCITATION'\n"
               "DEBUG:root:Read process 'N2 -> N2(v1)'\n"

@@ -12,7 +12,7 @@
 #include "run_binary.hpp"
 #include "temp_dir.hpp"
 #include "test_data.hpp"
-#include "varnek/errors.hpp"
+#include "support/errors.hpp"
 
 using main_script::coeff_interface;
 using varnek::ProcessRecord;
@@ -88,7 +88,7 @@ TEST(Pipeline, AnAbsentSpeciesStillNeedsItsProcesses) {
     try {
         run(air, without("H2", "H2(v3)"));
         FAIL() << "a missing process of an absent species must fail";
-    } catch (const varnek::MissingKey& e) {
+    } catch (const support::MissingKey& e) {
         EXPECT_STREQ(e.what(), "Process H2 not found");
     }
 }
@@ -112,7 +112,7 @@ TEST(Pipeline, MissingTargetsAreReportedInTheOrderNH3N2O2H2H2O) {
         try {
             run({"air", 100, 0.79, 0.21, 0, 0, 0, 300, 101325}, records);
             FAIL() << c.reported;
-        } catch (const varnek::MissingKey& e) {
+        } catch (const support::MissingKey& e) {
             EXPECT_STREQ(e.what(), c.reported);
         }
     }

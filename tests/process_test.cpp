@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "failure_message.hpp"
-#include "varnek/errors.hpp"
+#include "support/errors.hpp"
 #include "varnek/process.hpp"
 
 using namespace varnek;
+using support::Failure;
+using support::MissingKey;
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "main_script/run.hpp"
 #include "temp_dir.hpp"
-#include "varnek/errors.hpp"
+#include "support/errors.hpp"
+#include "varnek/convergence_error.hpp"
 
 // The run with a stand-in pipeline, in a scratch directory: what it passes
 // on, what the report then holds, what the failure line shows.
@@ -74,11 +75,11 @@ TEST(Run, FailuresFromThePipelineKeepTheWarningsOnly) {
     };
     const Case cases[] = {
         {"missing key in single quotes",
-         [](auto&&...) -> std::vector<double> { throw varnek::MissingKey("N2"); }, "Error: 'N2'\n"},
+         [](auto&&...) -> std::vector<double> { throw support::MissingKey("N2"); }, "Error: 'N2'\n"},
         {"convergence failure carries no text",
-         [](auto&&...) -> std::vector<double> { throw varnek::ConvergenceError(); }, "Error: \n"},
+         [](auto&&...) -> std::vector<double> { throw varnek::ConvergenceError(1000, 0.5); }, "Error: \n"},
         {"other failures show their message",
-         [](auto&&...) -> std::vector<double> { throw varnek::Failure("float division by zero"); },
+         [](auto&&...) -> std::vector<double> { throw support::Failure("float division by zero"); },
          "Error: float division by zero\n"},
         {"a result of the wrong size writes no result section",
          [](auto&&...) { return std::vector<double>(3, 0.5); },

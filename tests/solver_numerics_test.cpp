@@ -8,6 +8,8 @@
 #include "varnek/solver.hpp"
 
 using namespace varnek;
+using support::Failure;
+using support::MissingKey;
 
 TEST(IntLinexp0, ClosedFormValues) {
     // u = 1 on [1, 2] with g = -1 around x0 = 1.5: the integral of x e^(x - 1.5).

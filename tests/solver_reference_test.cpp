@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "test_data.hpp"
-#include "varnek/log.hpp"
+#include "support/log.hpp"
 #include "varnek/parser.hpp"
 #include "varnek/solver.hpp"
 
 using namespace varnek;
+using support::Failure;
+using support::MissingKey;
 
 namespace {
 

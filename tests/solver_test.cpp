@@ -6,12 +6,14 @@
 #include <fstream>
 
 #include "test_data.hpp"
-#include "varnek/errors.hpp"
-#include "varnek/log.hpp"
+#include "support/errors.hpp"
+#include "support/log.hpp"
 #include "varnek/parser.hpp"
 #include "varnek/solver.hpp"
 
 using namespace varnek;
+using support::Failure;
+using support::MissingKey;
 
 namespace {
 
@@ -266,15 +268,15 @@ TEST(EedfIteration, ConvergesAndReportsIterations) {
 
 TEST(EedfIteration, GivingUpLogsAndThrows) {
     auto solver = toy_solver();
-    log::set_threshold(log::Level::error);
+    support::log::set_threshold(support::log::Level::error);
     testing::internal::CaptureStderr();
     EXPECT_THROW(solver->converge(solver->maxwell(1.0), 0), ConvergenceError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR:root:Convergence failed\n");
     testing::internal::CaptureStderr();
     EXPECT_THROW(solver->converge(solver->maxwell(1.0), 2, 1e-30), ConvergenceError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR:root:Convergence failed\n");
-    log::set_threshold(log::Level::warning);
-    EXPECT_STREQ(ConvergenceError().what(), "");
+    support::log::set_threshold(support::log::Level::warning);
+    EXPECT_STREQ(ConvergenceError(1, 0.5).what(), "");
 }
 
 TEST(Rates, SignatureProcessAndWeighting) {

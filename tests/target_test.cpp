@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "failure_message.hpp"
-#include "varnek/errors.hpp"
-#include "varnek/log.hpp"
+#include "support/errors.hpp"
+#include "support/log.hpp"
 #include "varnek/target.hpp"
 
 using namespace varnek;
+using support::Failure;
+using support::MissingKey;
+namespace log = support::log;
 
 namespace {
 

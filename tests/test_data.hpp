@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "varnek/log.hpp"
+#include "support/log.hpp"
 #include "varnek/parser.hpp"
 
 // The shipped cross-section set, read once per test program (quietly: the
@@ -32,8 +32,8 @@ inline nlohmann::json load_reference_json(const std::string& name) {
 // Silences warnings of the derived elastic cross-sections while a data set loads.
 class QuietLog {
 public:
-    QuietLog() { varnek::log::set_threshold(varnek::log::Level::error); }
-    ~QuietLog() { varnek::log::set_threshold(varnek::log::Level::warning); }
+    QuietLog() { support::log::set_threshold(support::log::Level::error); }
+    ~QuietLog() { support::log::set_threshold(support::log::Level::warning); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
 };

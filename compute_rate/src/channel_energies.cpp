@@ -1,0 +1,212 @@
+// Energies of the twelve net reaction channels: the rate at which each
+// reaction happens (electron impact plus the shares of excited-state and ion
+// productions that end in it), times its reaction enthalpy in kJ/mol.
+// Each function evaluates its balances (loss first, then production), then
+// adds its terms in row order.
+#include <cmath>
+
+#include "compute_rate/compute_rate.hpp"
+#include "detail/division.hpp"
+#include "support/libm.hpp"
+
+namespace compute_rate {
+
+using detail::over_gas_temperature;
+using detail::over_number_density;
+using detail::transfer;
+using support::lib_pow;
+
+// O2 -> 2 O
+double Ep_1(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double x_H2O, double Tgas, double P) {
+    const double Np = gas_density(P, Tgas);
+    const double Qd_O1S = des_O1S(x_N2, x_O2, x_H2, x_H2O, Tgas, P);
+    const double Qp_O1S = prod_O1S(k, x_O2);
+    const double Qd_O1D = des_O1D(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_O1D = prod_O1D(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qd_N2D = des_N2D(x_N2, x_O2, x_NH3, x_H2, Tgas);
+    const double Qp_N2D = prod_N2D(k, x_N2);
+    const double Qd_N2C3 = des_N2C3(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2C3 = prod_N2C3(k, x_N2);
+    const double Qd_N2a1 = des_N2a1(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2a1 = prod_N2a1(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qd_N2B3 = des_N2B3(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2B3 = prod_N2B3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qd_N2A3 = des_N2A3(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_N2A3 = prod_N2A3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+
+    double Qp = k.k("O2 -> O + O") * x_O2;
+    Qp += 0.5 * k.k("O2 -> O + O(1D)") * x_O2;
+    Qp += 0.5 * k.k("O2 -> O + O(1S)") * x_O2;
+    Qp += transfer(0.5 * Qp_O1S * 1e-17 * x_N2, Qd_O1S);
+    // This O2 quenching of O(1S) counts 1.5, not 0.5: it also splits the O2 molecule.
+    Qp += transfer(1.5 * Qp_O1S * 3e-12 * std::exp(over_gas_temperature(-850.0, Tgas)) * x_O2, Qd_O1S);
+    Qp += transfer(0.5 * Qp_O1S * 1.6e-12 * std::exp(over_gas_temperature(-850.0, Tgas)) * x_O2, Qd_O1S);
+    Qp += transfer(0.5 * Qp_O1S * 4.5e-11 * x_H2O, Qd_O1S);
+    Qp += transfer(0.5 * Qp_O1D * 6.4e-12 * std::exp(over_gas_temperature(67.0, Tgas)) * x_O2, Qd_O1D);
+    Qp += transfer(0.5 * Qp_O1D * 1e-12 * x_O2, Qd_O1D);
+    Qp += transfer(0.5 * Qp_O1D * 2.6e-11 * std::exp(over_gas_temperature(67.0, Tgas)) * x_O2, Qd_O1D);
+    Qp += transfer(0.5 * Qp_O1D * 2.3e-11 * x_N2, Qd_O1D);
+    Qp += transfer(0.5 * over_number_density(0.005, Np) * Qp_O1D, Qd_O1D);
+    Qp += transfer(8.5e-13 * std::exp(over_gas_temperature(36.0, Tgas)) * x_H2O * Qp_O1D, Qd_O1D);
+    Qp += transfer(0.5 * Qp_N2D * 2.4e-12 * std::exp(over_gas_temperature(-185.0, Tgas)) * x_O2, Qd_N2D);
+    Qp += transfer(0.5 * Qp_N2C3 * 3e-10 * x_O2, Qd_N2C3);
+    Qp += transfer(0.5 * Qp_N2a1 * 2.8e-11 * x_O2, Qd_N2a1);
+    Qp += transfer(Qp_N2B3 * 3e-10 * x_O2, Qd_N2B3);
+    Qp += transfer(0.5 * Qp_N2A3 * 2e-14 * lib_pow(Tgas / 300.0, 0.55) * x_O2, Qd_N2A3);
+    Qp += transfer(Qp_N2A3 * 1.7e-12 * lib_pow(Tgas / 300.0, 0.5) * x_O2, Qd_N2A3);
+    return Qp * 498.3;
+}
+
+// N2 -> 2 N
+double Ep_2(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double Tgas) {
+    const double Qd_N2D = des_N2D(x_N2, x_O2, x_NH3, x_H2, Tgas);
+    const double Qp_N2D = prod_N2D(k, x_N2);
+    double Qp = 0.5 * k.k("N2 -> N2(SUM)") * x_N2;
+    Qp += transfer(0.5 * Qp_N2D * 1.7e-14 * x_N2, Qd_N2D);
+    return Qp * 945.4;
+}
+
+// O2 + N2 -> 2 NO
+double Ep_3(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double Tgas) {
+    const double Qd_N2D = des_N2D(x_N2, x_O2, x_NH3, x_H2, Tgas);
+    const double Qp_N2D = prod_N2D(k, x_N2);
+    double Qp = transfer(0.5 * Qp_N2D * x_O2 * 7.3e-12 * std::exp(over_gas_temperature(-185.0, Tgas)), Qd_N2D);
+    Qp += transfer(0.5 * Qp_N2D * x_O2 * 2.4e-12 * std::exp(over_gas_temperature(-185.0, Tgas)), Qd_N2D);
+    return Qp * 182.5;
+}
+
+// O2 + 2 N2 -> 2 N2O
+double Ep_4(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double x_H2O, double Tgas, double P) {
+    const double Qd_N2A3 = des_N2A3(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_N2A3 = prod_N2A3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp = transfer(2e-14 * lib_pow(Tgas / 300.0, 0.55) * x_O2 * Qp_N2A3, Qd_N2A3);
+    return Qp * 163.2;
+}
+
+// NH3 -> NH2 + H
+double Ep_5(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double x_H2O, double Tgas, double P) {
+    const double Qd_N2a1 = des_N2a1(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2a1 = prod_N2a1(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qd_N2B3 = des_N2B3(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2B3 = prod_N2B3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qd_N2A3 = des_N2A3(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_N2A3 = prod_N2A3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    double Qp = k.k("NH3 -> NH2 + H") * x_NH3;
+    Qp += transfer(Qp_N2A3 * 1.5e-10 * x_NH3, Qd_N2A3);
+    Qp += transfer(Qp_N2B3 * 1.5e-10 * x_NH3, Qd_N2B3);
+    Qp += transfer(Qp_N2a1 * 3e-10 * 0.8 * x_NH3, Qd_N2a1);  // 0.8 of the N2a1 + NH3 loss
+    // Each NH3+ ion ends as NH2 + H (dissociative recombination): the whole production counts.
+    Qp += prod_NH3plus(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    return Qp * 455.9;
+}
+
+// NH3 -> NH + H2
+double Ep_6(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double Tgas, double P) {
+    const double Qd_N2C3 = des_N2C3(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2C3 = prod_N2C3(k, x_N2);
+    const double Qd_N2a1 = des_N2a1(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2a1 = prod_N2a1(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    double Qp = k.k("NH3 -> NH + H2") * x_NH3;
+    Qp += transfer(Qp_N2C3 * 3e-10 * x_NH3, Qd_N2C3);
+    Qp += transfer(Qp_N2a1 * 3e-10 * 0.2 * x_NH3, Qd_N2a1);  // the other 0.2
+    return Qp * 402.8;
+}
+
+// NH3 + 1/2 N2 -> NH + NH2
+double Ep_7(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double Tgas) {
+    const double Qd_N2D = des_N2D(x_N2, x_O2, x_NH3, x_H2, Tgas);
+    const double Qp_N2D = prod_N2D(k, x_N2);
+    const double Qp = transfer(Qp_N2D * 1.1e-10 * x_NH3, Qd_N2D);
+    return Qp * 594.9;
+}
+
+// NH3 + 1/2 O2 -> NH2 + OH
+double Ep_8(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double x_H2O, double Tgas, double P) {
+    const double Qd_O1D = des_O1D(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_O1D = prod_O1D(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp = transfer(Qp_O1D * 2.51e-10 * 0.8955 * x_NH3, Qd_O1D);
+    return Qp * 277.3;
+}
+
+// H2O -> OH + H (the data set names the process "H2O -> H + OH")
+double Ep_9(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+            double x_H2O, double Tgas, double P) {
+    const double Qd_N2A3 = des_N2A3(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_N2A3 = prod_N2A3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    double Qp = k.k("H2O -> H + OH") * x_H2O;
+    Qp += transfer(Qp_N2A3 * 5e-14 * x_H2O, Qd_N2A3);
+    return Qp * 499.2;
+}
+
+// H2 -> 2 H
+double Ep_10(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+             double x_H2O, double Tgas, double P) {
+    const double Qd_N2D = des_N2D(x_N2, x_O2, x_NH3, x_H2, Tgas);
+    const double Qp_N2D = prod_N2D(k, x_N2);
+    const double Qd_N2C3 = des_N2C3(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2C3 = prod_N2C3(k, x_N2);
+    const double Qd_N2a1 = des_N2a1(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qp_N2a1 = prod_N2a1(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qd_N2A3 = des_N2A3(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_N2A3 = prod_N2A3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
+    const double Qd_O2A1 = des_O2A1(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_O2A1 = prod_O2A1(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qd_O2B1 = des_O2B1(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_O2B1 = prod_O2B1(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    // Electronic excitation of H2 to dissociating states.
+    double Qp = k.k("H2 -> H2(B3SIG)") * x_H2;
+    Qp += k.k("H2 -> H2(B1SIG)") * x_H2;
+    Qp += k.k("H2 -> H2(C3PI)") * x_H2;
+    Qp += k.k("H2 -> H2(A3SIG)") * x_H2;
+    Qp += k.k("H2 -> H2(C1PI)") * x_H2;
+    Qp += k.k("H2 -> H2(G1SIG)") * x_H2;
+    Qp += k.k("H2 -> H2(D3PI)") * x_H2;
+    Qp += k.k("H2 -> H(n2)") * x_H2;
+    Qp += k.k("H2 -> H2(RYDBERG_SUM)") * x_H2;
+    Qp += k.k("H2 -> H(n3)") * x_H2;
+    // Quenching of excited states by H2. Where it frees a single H atom the
+    // constant is half the loss constant: half a dissociation.
+    Qp += transfer(9.2e-17 * lib_pow(Tgas, 1.88) * std::exp(over_gas_temperature(-17070.0, Tgas)) *
+                       x_H2 * Qp_O2A1,
+                   Qd_O2A1);
+    Qp += transfer(1.745e-11 * std::exp(over_gas_temperature(-20500.0, Tgas)) * x_H2 * Qp_O2B1, Qd_O2B1);
+    Qp += transfer(2e-10 * std::exp(over_gas_temperature(-3500.0, Tgas)) * x_H2 * Qp_N2A3, Qd_N2A3);
+    Qp += transfer(2.6e-11 * x_H2 * Qp_N2a1, Qd_N2a1);
+    Qp += transfer(3e-10 * x_H2 * Qp_N2C3, Qd_N2C3);
+    Qp += transfer(1.15e-12 * x_H2 * Qp_N2D, Qd_N2D);
+    return Qp * 436.0;
+}
+
+// H2 + 1/2 O2 -> OH + H
+double Ep_11(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+             double x_H2O, double Tgas, double P) {
+    const double Qd_O1S = des_O1S(x_N2, x_O2, x_H2, x_H2O, Tgas, P);
+    const double Qp_O1S = prod_O1S(k, x_O2);
+    const double Qd_O1D = des_O1D(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_O1D = prod_O1D(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    double Qp = transfer(1.34055e-10 * x_H2 * Qp_O1D, Qd_O1D);
+    Qp += transfer(2.6e-16 * x_H2 * Qp_O1S, Qd_O1S);
+    return Qp * 255.5;
+}
+
+// H2O + 1/2 O2 -> 2 OH
+double Ep_12(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+             double x_H2O, double Tgas, double P) {
+    const double Qd_O1S = des_O1S(x_N2, x_O2, x_H2, x_H2O, Tgas, P);
+    const double Qp_O1S = prod_O1S(k, x_O2);
+    const double Qd_O1D = des_O1D(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    const double Qp_O1D = prod_O1D(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    double Qp = transfer(1.683e-10 * std::exp(over_gas_temperature(36.0, Tgas)) * x_H2O * Qp_O1D, Qd_O1D);
+    Qp += transfer(3e-10 * x_H2O * Qp_O1S, Qd_O1S);
+    return Qp * 360.8;
+}
+
+}  // namespace compute_rate

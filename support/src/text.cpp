@@ -1,0 +1,154 @@
+#include "support/text.hpp"
+
+#include <cstdio>
+
+namespace support::text {
+
+namespace {
+
+constexpr std::size_t QUOTED_MAX_BYTES = 80;
+
+unsigned char byte_at(std::string_view s, std::size_t pos) {
+    return static_cast<unsigned char>(s[pos]);
+}
+
+// Length of the well-formed UTF-8 sequence at `pos` (1 to 4), or 0.
+std::size_t utf8_length(std::string_view s, std::size_t pos) {
+    const unsigned char b0 = byte_at(s, pos);
+    if (b0 < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        if (b0 == 0xE0) low = 0xA0;   // no overlong forms
+        if (b0 == 0xED) high = 0x9F;  // no surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (pos + length > s.size()) return 0;
+    const unsigned char b1 = byte_at(s, pos + 1);
+    if (b1 < low || b1 > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        const unsigned char b = byte_at(s, pos + k);
+        if (b < 0x80 || b > 0xBF) return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::size_t space_length(std::string_view s, std::size_t pos) {
+    const unsigned char b0 = byte_at(s, pos);
+    if ((b0 >= 0x09 && b0 <= 0x0D) || (b0 >= 0x1C && b0 <= 0x20)) return 1;
+    const std::string_view rest = s.substr(pos);
+    if (rest.starts_with("\xC2\x85") || rest.starts_with("\xC2\xA0")) return 2;
+    if (rest.starts_with("\xE1\x9A\x80")) return 3;  // U+1680
+    if (rest.size() >= 3 && b0 == 0xE2 && byte_at(s, pos + 1) == 0x80) {
+        const unsigned char b2 = byte_at(s, pos + 2);
+        // U+2000..U+200A, U+2028, U+2029, U+202F
+        if ((b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF) return 3;
+    }
+    if (rest.starts_with("\xE2\x81\x9F")) return 3;  // U+205F
+    if (rest.starts_with("\xE3\x80\x80")) return 3;  // U+3000
+    return 0;
+}
+
+std::string_view trim(std::string_view s) {
+    std::size_t begin = 0;
+    while (begin < s.size()) {
+        const std::size_t n = space_length(s, begin);
+        if (n == 0) break;
+        begin += n;
+    }
+    // Scan forward to find where the trailing white space starts, so that
+    // multi-byte characters are never cut.
+    std::size_t end = begin;
+    std::size_t pos = begin;
+    while (pos < s.size()) {
+        const std::size_t n = space_length(s, pos);
+        if (n == 0) {
+            ++pos;
+            end = pos;
+        } else {
+            pos += n;
+        }
+    }
+    return s.substr(begin, end - begin);
+}
+
+std::vector<std::string_view> split_whitespace(std::string_view s) {
+    std::vector<std::string_view> pieces;
+    std::size_t pos = 0;
+    std::size_t start = 0;
+    bool in_piece = false;
+    while (pos < s.size()) {
+        const std::size_t n = space_length(s, pos);
+        if (n == 0) {
+            if (!in_piece) {
+                start = pos;
+                in_piece = true;
+            }
+            ++pos;
+        } else {
+            if (in_piece) pieces.push_back(s.substr(start, pos - start));
+            in_piece = false;
+            pos += n;
+        }
+    }
+    if (in_piece) pieces.push_back(s.substr(start));
+    return pieces;
+}
+
+std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const std::size_t n = utf8_length(s, pos);
+        if (n == 0) return pos;
+        pos += n;
+    }
+    return std::nullopt;
+}
+
+std::string_view without_bom(std::string_view s) {
+    return s.starts_with("\xEF\xBB\xBF") ? s.substr(3) : s;
+}
+
+std::string quoted(std::string_view s) {
+    std::string out = "'";
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        if (pos >= QUOTED_MAX_BYTES) {
+            out += "...";
+            break;
+        }
+        const unsigned char b = byte_at(s, pos);
+        const std::size_t n = utf8_length(s, pos);
+        // C0 and C1 control characters (C1 is C2 80..C2 9F in UTF-8) and
+        // stray bytes are shown by their bytes.
+        const bool c1_control = n == 2 && b == 0xC2 && byte_at(s, pos + 1) < 0xA0;
+        if (n == 0 || b < 0x20 || b == 0x7F || c1_control) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+            out += escaped;
+            ++pos;
+            if (c1_control) {
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte_at(s, pos));
+                out += escaped;
+                ++pos;
+            }
+        } else {
+            out.append(s.substr(pos, n));
+            pos += n;
+        }
+    }
+    out += "'";
+    return out;
+}
+
+}  // namespace support::text

@@ -1,9 +1,0 @@
-#include "varnek/libm.hpp"
-
-#include <math.h>
-
-namespace varnek {
-
-double lib_pow(double base, double exponent) { return ::pow(base, exponent); }
-
-}  // namespace varnek

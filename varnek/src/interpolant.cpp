@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+#include "support/errors.hpp"
+#include "support/number_text.hpp"
+#include "detail/piecewise_linear.hpp"
+#include "varnek/process.hpp"
+
+namespace varnek {
+
+Interpolant::Interpolant(std::vector<double> xs, std::vector<double> ys)
+    : xs_(std::move(xs)), ys_(std::move(ys)) {
+    if (xs_.size() != ys_.size() || xs_.size() < 2) {
+        throw support::Failure("An interpolant needs at least two points, each with one value");
+    }
+}
+
+double Interpolant::operator()(double e) const {
+    if (xs_.empty()) return 0.0;  // the zero cross-section
+    if (e < xs_.front() || e > xs_.back()) {
+        throw support::Failure("Cross section queried at " + support::number_text(e) +
+                      " eV, outside its range from " + support::number_text(xs_.front()) + " to " +
+                      support::number_text(xs_.back()) + " eV");
+    }
+    return detail::piecewise_linear(xs_, ys_, e);
+}
+
+std::vector<double> Interpolant::operator()(const std::vector<double>& e) const {
+    std::vector<double> values(e.size());
+    std::transform(e.begin(), e.end(), values.begin(), [this](double ek) { return (*this)(ek); });
+    return values;
+}
+
+Interpolant padinterp(const Table& data) {
+    if (data.empty()) throw support::Failure("Cannot interpolate an empty cross-section table");
+    for (const auto& row : data) {
+        if (row.size() < 2) {
+            throw support::Failure("Every row of a cross-section table needs an energy and a cross section");
+        }
+    }
+
+    // The first row's value is held down to 0 eV and the last row's up to
+    // 1e8 eV, so that any energy a solver grid can reach has a cross section.
+    std::vector<double> xs;
+    std::vector<double> ys;
+    if (data.front()[0] > 0) {
+        xs.push_back(0.0);
+        ys.push_back(data.front()[1]);
+    }
+    for (const auto& row : data) {
+        xs.push_back(row[0]);
+        ys.push_back(row[1]);
+    }
+    xs.push_back(100000000.0);
+    ys.push_back(data.back()[1]);
+
+    // Stable: rows of equal energy keep their table order. Non-numbers go last,
+    // which keeps the ordering strict.
+    std::vector<std::size_t> order(xs.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&xs](std::size_t a, std::size_t b) {
+        if (std::isnan(xs[a])) return false;
+        if (std::isnan(xs[b])) return true;
+        return xs[a] < xs[b];
+    });
+    std::vector<double> sorted_x(order.size());
+    std::vector<double> sorted_y(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        sorted_x[k] = xs[order[k]];
+        sorted_y[k] = ys[order[k]];
+    }
+    return Interpolant(std::move(sorted_x), std::move(sorted_y));
+}
+
+}  // namespace varnek

@@ -1,0 +1,70 @@
+#include "varnek/linear_solve.hpp"
+
+#include <Eigen/SparseCore>
+#include <Eigen/SparseLU>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "support/errors.hpp"
+
+namespace varnek {
+
+RowSpanMatrix::RowSpanMatrix(std::vector<int> begin, std::vector<int> end)
+    : begin_(std::move(begin)), end_(std::move(end)), base_(begin_.size()) {
+    std::ptrdiff_t offset = 0;
+    for (std::size_t r = 0; r < begin_.size(); ++r) {
+        base_[r] = offset - begin_[r];
+        offset += std::max(end_[r] - begin_[r], 0);
+    }
+    values_.assign(static_cast<std::size_t>(offset), 0.0);
+}
+
+void RowSpanMatrix::clear() { std::fill(values_.begin(), values_.end(), 0.0); }
+
+namespace {
+[[noreturn]] void singular() { throw support::Failure("The linear system of the EEDF step is singular"); }
+}  // namespace
+
+void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs) {
+    const int n = M.size();
+    for (int k = 0; k + 1 < n; ++k) {
+        // Only row k+1 has an entry below the diagonal in column k.
+        if (std::abs(M.at(k + 1, k)) > std::abs(M.at(k, k))) {
+            for (int c = k; c < M.end(k); ++c) std::swap(M.at(k, c), M.at(k + 1, c));
+            std::swap(rhs[k], rhs[k + 1]);
+        }
+        const double pivot = M.at(k, k);
+        if (pivot == 0.0) singular();
+        const double factor = M.at(k + 1, k) / pivot;
+        M.at(k + 1, k) = 0.0;
+        if (factor != 0.0) {
+            for (int c = k + 1; c < M.end(k); ++c) M.at(k + 1, c) -= factor * M.at(k, c);
+            rhs[k + 1] -= factor * rhs[k];
+        }
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        double sum = rhs[r];
+        for (int c = r + 1; c < M.end(r); ++c) sum -= M.at(r, c) * rhs[c];
+        if (M.at(r, r) == 0.0) singular();
+        rhs[r] = sum / M.at(r, r);
+    }
+}
+
+void solve_sparse_lu(const RowSpanMatrix& M, std::vector<double>& rhs) {
+    const int n = M.size();
+    std::vector<Eigen::Triplet<double>> entries;
+    for (int r = 0; r < n; ++r)
+        for (int c = M.begin(r); c < M.end(r); ++c)
+            if (M.at(r, c) != 0.0) entries.emplace_back(r, c, M.at(r, c));
+    Eigen::SparseMatrix<double> A(n, n);
+    A.setFromTriplets(entries.begin(), entries.end());
+    Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+    lu.compute(A);
+    if (lu.info() != Eigen::Success) singular();
+    const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
+    const Eigen::VectorXd x = lu.solve(b);
+    std::copy(x.data(), x.data() + n, rhs.begin());
+}
+
+}  // namespace varnek

@@ -1,5 +1,5 @@
 # make run [PARAMS=file]   build the calculator and run it on a parameter file
-# make test                build with sanitizers and run every test
+# make test                every test: sanitizers, threads, the installed library
 # make bench               build in Release and run the benchmarks
 # make clean               remove the build directories
 
@@ -11,17 +11,20 @@ MAKEFLAGS += --no-print-directory
 
 BUILD_DIR := build
 TEST_DIR := build-test
+TSAN_DIR := build-tsan
 BENCH_DIR := build-bench
 RUN_DIR := $(BUILD_DIR)/run
 
-.PHONY: run test bench deps clean
+.PHONY: run test test-sanitized test-threads test-install release bench deps clean
 
 deps:
 	@.ci/ensure-deps
 
-run: deps
+release: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) --target main_script -j $(JOBS)
+	cmake --build $(BUILD_DIR) --target main_script torvelan -j $(JOBS)
+
+run: release
 	@# Run in a scratch directory so the report does not land in the source
 	@# tree; a relative PARAMS is taken from the directory make was called in.
 	@params='$(PARAMS)'; case "$$params" in /*) ;; *) params='$(CURDIR)/'"$$params" ;; esac; \
@@ -33,10 +36,23 @@ run: deps
 	fi; \
 	exit $$status
 
-test: deps
+test: test-sanitized test-threads test-install
+
+# Every unit and end-to-end test with the address and undefined-behaviour sanitizers.
+test-sanitized: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Many threads on one calculator, under ThreadSanitizer.
+test-threads: deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREAD=ON
+	cmake --build $(TSAN_DIR) --target calculator_threads_test -j $(JOBS)
+	cd $(TSAN_DIR) && ctest --output-on-failure
+
+# The Release build installed, and a program built against it with find_package.
+test-install: release
+	tests/install/check.sh $(BUILD_DIR)
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF
@@ -45,4 +61,4 @@ bench: deps
 	bench/time_runs.sh $(BENCH_DIR)/main_script 31 examples/dry_air_100Td.txt examples/nh3_air_100Td.txt
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(TSAN_DIR) $(BENCH_DIR)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "torvelan/calculator.hpp"
+#include "varnek/collision_set.hpp"
+#include "varnek/constants.hpp"
+#include "varnek/eedf_problem.hpp"
 #include "varnek/grid.hpp"
-#include "support/log.hpp"
 #include "varnek/parser.hpp"
-#include "varnek/solver.hpp"
 
 namespace bench {
 
@@ -15,13 +18,10 @@ inline std::vector<varnek::ProcessRecord> read_cs() {
     return varnek::parse(in);
 }
 
-// The shipped cross-section set, read once.
-inline const std::vector<varnek::ProcessRecord>& records() {
-    static const std::vector<varnek::ProcessRecord> loaded = [] {
-        support::log::set_threshold(support::log::Level::error);
-        return read_cs();
-    }();
-    return loaded;
+// The shipped cross-section set in a calculator, built once.
+inline const torvelan::Calculator& calculator() {
+    static const torvelan::Calculator shipped{std::filesystem::path(CS_DAT)};
+    return shipped;
 }
 
 struct Mixture {
@@ -30,18 +30,20 @@ struct Mixture {
 inline constexpr Mixture DRY_AIR{0.79, 0.21, 0.0};
 inline constexpr Mixture NH3_AIR{0.7505, 0.1995, 0.05};
 
-// A solver on the pipeline's grid at 300 K, initialised for the field.
-inline std::unique_ptr<varnek::BoltzmannSolver> solver_for(const Mixture& m, double en_td) {
-    auto solver = std::make_unique<varnek::BoltzmannSolver>(
-        std::make_shared<const varnek::QuadraticGrid>(1e-10, 100, 500));
-    solver->load_collisions(records());
-    solver->target("NH3").density = m.x_NH3;
-    solver->target("N2").density = m.x_N2;
-    solver->target("O2").density = m.x_O2;
-    solver->kT = 300 * varnek::KB / varnek::ELECTRONVOLT;
-    solver->EN = en_td * varnek::TOWNSEND;
-    solver->init();
-    return solver;
+inline torvelan::OperatingPoint point(const Mixture& m, double en_td) {
+    return {en_td, 300, 101325, {m.x_N2, m.x_O2, m.x_NH3, 0, 0}};
+}
+
+// The EEDF problem of a mixture at 300 K and the given field, on the
+// calculator's grid and processes.
+inline varnek::EedfProblem problem_for(const Mixture& m, double en_td) {
+    const varnek::CollisionSet& set = calculator().collisions();
+    std::vector<double> densities(set.targets().size(), 0.0);
+    densities[static_cast<std::size_t>(set.index_of("N2"))] = m.x_N2;
+    densities[static_cast<std::size_t>(set.index_of("O2"))] = m.x_O2;
+    densities[static_cast<std::size_t>(set.index_of("NH3"))] = m.x_NH3;
+    return varnek::EedfProblem(calculator().grid(), varnek::reactions_of(set.targets(), densities),
+                               300 * varnek::KB / varnek::ELECTRONVOLT, en_td * varnek::TOWNSEND);
 }
 
 }  // namespace bench

@@ -6,22 +6,21 @@
 
 namespace {
 
-// Dry air at 300 K, initialised for the given field.
-std::unique_ptr<varnek::BoltzmannSolver> dry_air(double en_td) { return bench::solver_for(bench::DRY_AIR, en_td); }
-
 void IterationStep(benchmark::State& state) {
-    const auto solver = dry_air(static_cast<double>(state.range(0)));
-    const varnek::Eedf f0 = solver->maxwell(1.0);
-    for (auto _ : state) benchmark::DoNotOptimize(solver->iterate(f0, 1e14));
+    const varnek::EedfProblem problem = bench::problem_for(bench::DRY_AIR, static_cast<double>(state.range(0)));
+    varnek::Workspace workspace(problem);
+    const varnek::Eedf f0 = varnek::maxwell(*problem.grid(), 1.0);
+    for (auto _ : state) benchmark::DoNotOptimize(problem.iterate(f0, 1e14, workspace));
 }
 BENCHMARK(IterationStep)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void Converge(benchmark::State& state) {
-    const auto solver = dry_air(static_cast<double>(state.range(0)));
-    const varnek::Eedf f0 = solver->maxwell(1.0);
+    const varnek::EedfProblem problem = bench::problem_for(bench::DRY_AIR, static_cast<double>(state.range(0)));
+    varnek::Workspace workspace(problem);
+    const varnek::Eedf f0 = varnek::maxwell(*problem.grid(), 1.0);
     int iterations = 0;
     for (auto _ : state) {
-        const auto result = solver->converge_full(f0, 1000, 1e-5);
+        const auto result = problem.converge(f0, {1000, 1e-5}, workspace);
         iterations = result.iterations;
         benchmark::DoNotOptimize(result.f.data());
     }
@@ -29,15 +28,18 @@ void Converge(benchmark::State& state) {
 }
 BENCHMARK(Converge)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
-// Building every process's grid cache, as the first init on a new grid does.
+// Building every process's grid cache on a new grid, as a calculator does once.
 void GridCaches(benchmark::State& state) {
-    auto solver = dry_air(100);
+    varnek::CollisionSet set(bench::read_cs());
+    std::vector<std::shared_ptr<const varnek::Grid>> grids;
     for (auto _ : state) {
         state.PauseTiming();
-        auto grid = std::make_shared<const varnek::QuadraticGrid>(1e-10, 100, 500);
+        if (grids.empty())
+            for (int k = 0; k < 64; ++k) grids.push_back(std::make_shared<const varnek::QuadraticGrid>(1e-10, 100, 500));
+        const auto grid = grids.back();
+        grids.pop_back();
         state.ResumeTiming();
-        for (const auto& target : solver->targets)
-            for (const auto& process : target->everything()) process->set_grid_cache(grid);
+        set.build_grid_caches(grid);
     }
 }
 BENCHMARK(GridCaches)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,7 @@
 #include "main_script/startup.hpp"
 
 int main(int argc, char* argv[]) {
-    const auto processes = main_script::start_up();
-    if (!processes) return main_script::exit_status::startup_failed;
-    return main_script::run({argv + 1, argv + argc}, *processes);
+    const auto calculator = main_script::start_up();
+    if (!calculator) return main_script::exit_status::startup_failed;
+    return main_script::run({argv + 1, argv + argc}, *calculator);
 }

@@ -8,6 +8,7 @@
 
 #include "failure_message.hpp"
 #include "temp_dir.hpp"
+#include "log_capture.hpp"
 #include "support/log.hpp"
 #include "varnek/parser.hpp"
 
@@ -126,11 +127,9 @@ TEST(Parse, FailuresSayWhatAndWhere) {
 }
 
 TEST(Parse, LogsEachBlockAtDebugAndTheCountAtInfo) {
-    support::log::set_threshold(support::log::Level::debug);
-    testing::internal::CaptureStderr();
-    parse_text("EXCITATION\n  N2 -> N2(v1)  \n0.29\n-----\n0 0\n-----\nELASTIC\nN2\n1e-5\n-----\n");
-    const std::string logged = testing::internal::GetCapturedStderr();
-    support::log::set_threshold(support::log::Level::warning);
+    const std::string logged = log_lines(support::log::Level::debug, [] {
+        parse_text("EXCITATION\n  N2 -> N2(v1)  \n0.29\n-----\n0 0\n-----\nELASTIC\nN2\n1e-5\n-----\n");
+    });
     EXPECT_EQ(logged,
               "DEBUG:root:New process of type 'EXCITATION'\n"
               "DEBUG:root:Read process 'N2 -> N2(v1)'\n"

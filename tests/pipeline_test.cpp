@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <numeric>
 
-#include "main_script/pipeline.hpp"
+#include "cs_text.hpp"
 #include "run_binary.hpp"
+#include "support/errors.hpp"
 #include "temp_dir.hpp"
 #include "test_data.hpp"
-#include "support/errors.hpp"
+#include "torvelan/calculator.hpp"
 
-using main_script::coeff_interface;
+using torvelan::coeff_interface;
 using varnek::ProcessRecord;
 
 namespace {
@@ -24,9 +25,12 @@ struct Point {
     double EN, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P;
 };
 
-std::vector<double> run(const Point& p, const std::vector<ProcessRecord>& records = shipped_records()) {
-    const QuietLog quiet;
-    return coeff_interface(records, p.EN, p.x_N2, p.x_O2, p.x_NH3, p.x_H2, p.x_H2O, p.Tgas, p.P);
+std::array<double, 14> run(const Point& p, const torvelan::Calculator& calculator = shipped_calculator()) {
+    return coeff_interface(calculator, p.EN, p.x_N2, p.x_O2, p.x_NH3, p.x_H2, p.x_H2O, p.Tgas, p.P);
+}
+
+std::array<double, 14> run(const Point& p, const std::vector<ProcessRecord>& records) {
+    return run(p, calculator_for(records));
 }
 
 std::vector<ProcessRecord> without(const std::string& target, const std::optional<std::string>& product = {}) {
@@ -49,8 +53,7 @@ TEST(Pipeline, CoefficientsAreFiniteSharesThatAddUpToOne) {
         {"pure H2O, 150 Td", 150, 0, 0, 0, 0, 1, 300, 101325},
     };
     for (const auto& p : points) {
-        const std::vector<double> res = run(p);
-        ASSERT_EQ(res.size(), 14u) << p.what;
+        const std::array<double, 14> res = run(p);
         for (double v : res) EXPECT_TRUE(std::isfinite(v)) << p.what;
         EXPECT_NEAR(std::accumulate(res.begin(), res.end(), 0.0), 1.0, 1e-12) << p.what;
         for (std::size_t k = 1; k < 14; ++k) EXPECT_GE(res[k], 0.0) << p.what << " result " << k + 1;
@@ -58,14 +61,14 @@ TEST(Pipeline, CoefficientsAreFiniteSharesThatAddUpToOne) {
 }
 
 TEST(Pipeline, PureWaterSharesGoToWaterChannelsOnly) {
-    const std::vector<double> res = run({"pure H2O", 150, 0, 0, 0, 0, 1, 300, 101325});
+    const std::array<double, 14> res = run({"pure H2O", 150, 0, 0, 0, 0, 1, 300, 101325});
     EXPECT_GT(res[12], 0.0);  // alpha_11, H2O -> OH + H
     for (std::size_t k : {2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 13u}) EXPECT_EQ(res[k], 0.0) << k;
 }
 
 TEST(Pipeline, VibrationDominatesAtLowFieldAndDissociationGrows) {
-    const std::vector<double> low = run({"air 30 Td", 30, 0.79, 0.21, 0, 0, 0, 300, 101325});
-    const std::vector<double> high = run({"air 300 Td", 300, 0.79, 0.21, 0, 0, 0, 300, 101325});
+    const std::array<double, 14> low = run({"air 30 Td", 30, 0.79, 0.21, 0, 0, 0, 300, 101325});
+    const std::array<double, 14> high = run({"air 300 Td", 300, 0.79, 0.21, 0, 0, 0, 300, 101325});
     EXPECT_GT(low[1], 0.5);                  // alpha_vib
     EXPECT_LT(high[1], low[1]);
     EXPECT_GT(high[2], low[2]);              // O2 -> 2 O
@@ -84,7 +87,6 @@ TEST(Pipeline, AnAbsentSpeciesTakesNoPartInTheEedf) {
 
 TEST(Pipeline, AnAbsentSpeciesStillNeedsItsProcesses) {
     const Point air{"dry air", 120, 0.8, 0.2, 0, 0, 0, 300, 101325};
-    const QuietLog quiet;
     try {
         run(air, without("H2", "H2(v3)"));
         FAIL() << "a missing process of an absent species must fail";

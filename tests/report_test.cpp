@@ -5,21 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "failure_message.hpp"
-#include "main_script/inputs.hpp"
 #include "main_script/params.hpp"
 #include "main_script/report.hpp"
 #include "temp_dir.hpp"
+#include "torvelan/repair.hpp"
 
-using main_script::InputValues;
 using main_script::result_section;
 
 TEST(Report, ResultSectionAndEchoByteForByte) {
-    const std::vector<double> coefficients = {
+    const std::array<double, 14> coefficients = {
         -0.25, 0.4495969, 0.3027487, 7.041717e-03, 1.324916e-03, 1.513214e-04, 0.0,
         std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0, 1e-100, 0.0, 12.5, std::numeric_limits<double>::infinity(),
     };
-    const InputValues echoed = {120.0, 300.0, 101325.0, 0.8, 0.2, 0.0, -0.0, 1e-05};
+    const torvelan::OperatingPoint echoed = {120.0, 300.0, 101325.0, {0.8, 0.2, 0.0, -0.0, 1e-05}};
     // A negative coefficient makes its line one character longer: no field width.
     const std::string expected =
         "!!!   TORVELAN model output coefficients  !!!\n"
@@ -55,16 +53,8 @@ TEST(Report, ResultSectionAndEchoByteForByte) {
 }
 
 TEST(Report, WarningsEndInAnEmptyLine) {
-    EXPECT_EQ(main_script::negative_fraction_warning("x_NH3", -std::numeric_limits<double>::infinity()),
+    EXPECT_EQ(main_script::warning_lines("x_NH3 had a negative value (-inf). It has been set to 0."),
               "! WARNING: x_NH3 had a negative value (-inf). It has been set to 0.\n\n");
-    EXPECT_EQ(main_script::fraction_sum_warning(1.2),
-              "! WARNING: The sum of the mole fraction is not equal to 1 (1.2). "
-              "The mole fractions have been renormalized automatically.\n\n");
-}
-
-TEST(Report, RefusesAnythingButFourteenCoefficients) {
-    EXPECT_EQ(failure_message([] { result_section(std::vector<double>(13, 0.0), InputValues{}); }),
-              "the coefficient pipeline returned 13 values instead of 14");
 }
 
 // The echo sections of the reference reports, from their parameter files.
@@ -72,15 +62,12 @@ TEST(Report, EchoMatchesTheReferenceReports) {
     const std::filesystem::path dir = std::filesystem::path(FIXTURES_DIR) / "reference";
     const std::string marker = "!!!   Input parameters   !!!\n";
     for (const char* name : {"air_120Td", "five_gases_60Td", "n2_300Td", "nh3_air_180Td"}) {
-        const auto read = main_script::read_input_values((dir / (std::string(name) + ".txt")).string());
-        InputValues values{};
-        std::copy(read.begin(), read.end(), values.begin());
+        const auto r = main_script::read_input_values((dir / (std::string(name) + ".txt")).string());
         std::string warnings;
-        const auto write = [&warnings](const std::string& text) { warnings += text; };
-        main_script::reject_negative_values(values, write);
-        main_script::renormalise_mole_fractions(values, write);
+        const auto used = torvelan::repaired({r[0], r[1], r[2], {r[3], r[4], r[5], r[6], r[7]}},
+                                             [&warnings](const std::string& text) { warnings += text; });
         EXPECT_EQ(warnings, "") << name;
-        const auto section = result_section(std::vector<double>(14, 0.0), values);
+        const auto section = result_section({}, used);
         const std::string reference = read_file(dir / (std::string(name) + ".report.txt"));
         ASSERT_NE(reference.find(marker), std::string::npos) << name;
         EXPECT_EQ(section.substr(section.find(marker)), reference.substr(reference.find(marker))) << name;

@@ -28,10 +28,7 @@ TEST_P(SolverReferencePoint, SolverMatches) {
     const auto& inputs = ref["inputs"];
 
     BoltzmannSolver solver(std::make_shared<const QuadraticGrid>(1e-10, 100, 500));
-    {
-        const QuietLog quiet;
-        solver.load_collisions(shipped_records());
-    }
+    solver.load_collisions(shipped_records());
     for (const char* species : {"NH3", "N2", "O2", "H2", "H2O"})
         solver.target(species).density = number(inputs[std::string("x_") + species]);
     solver.kT = number(inputs["Tgas"]) * KB / ELECTRONVOLT;

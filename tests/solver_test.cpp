@@ -7,6 +7,7 @@
 
 #include "test_data.hpp"
 #include "support/errors.hpp"
+#include "log_capture.hpp"
 #include "support/log.hpp"
 #include "varnek/parser.hpp"
 #include "varnek/solver.hpp"
@@ -268,15 +269,21 @@ TEST(EedfIteration, ConvergesAndReportsIterations) {
 
 TEST(EedfIteration, GivingUpLogsAndThrows) {
     auto solver = toy_solver();
-    support::log::set_threshold(support::log::Level::error);
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(solver->converge(solver->maxwell(1.0), 0), ConvergenceError);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR:root:Convergence failed\n");
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(solver->converge(solver->maxwell(1.0), 2, 1e-30), ConvergenceError);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR:root:Convergence failed\n");
-    support::log::set_threshold(support::log::Level::warning);
-    EXPECT_STREQ(ConvergenceError(1, 0.5).what(), "");
+    const auto give_up = [&solver](int maxn) {
+        return log_lines(support::log::Level::error, [&] {
+            EXPECT_THROW(solver->converge(solver->maxwell(1.0), maxn, 1e-30), ConvergenceError);
+        });
+    };
+    EXPECT_EQ(give_up(0), "ERROR:root:Convergence failed\n");
+    EXPECT_EQ(give_up(2), "ERROR:root:Convergence failed\n");
+    // The failure has no message of its own but carries how far it got.
+    try {
+        solver->converge(solver->maxwell(1.0), 2, 1e-30);
+    } catch (const ConvergenceError& e) {
+        EXPECT_STREQ(e.what(), "");
+        EXPECT_EQ(e.iterations(), 2);
+        EXPECT_GT(e.last_error(), 0.0);
+    }
 }
 
 TEST(Rates, SignatureProcessAndWeighting) {
@@ -298,17 +305,18 @@ TEST(Rates, TransportCoefficientsArePositive) {
     const Eedf f = solver->converge(solver->maxwell(1.0), 1000, 1e-5);
     EXPECT_GT(solver->mobility(f), 0.0);
     EXPECT_GT(solver->diffusion(f), 0.0);
-    // Without ionisation or attachment among the gases present there is no growth term.
+    // A gas without ionisation or attachment has no growth term: it neither
+    // fails nor changes the transport coefficients of an equal gas.
     auto only_y = toy_solver(0.0, 1.0);
-    EXPECT_THROW(only_y->mobility(f), Failure);
-    EXPECT_THROW(only_y->diffusion(f), Failure);
+    const Eedf fy = only_y->converge(only_y->maxwell(1.0), 1000, 1e-5);
+    EXPECT_GT(only_y->mobility(fy), 0.0);
+    EXPECT_GT(only_y->diffusion(fy), 0.0);
 }
 
 TEST(ShippedData, PureNitrogenAt100TdIsPhysical) {
-    const QuietLog quiet;
     BoltzmannSolver solver(pipeline_grid());
     solver.load_collisions(shipped_records());
-    for (const auto& t : solver.targets) EXPECT_EQ(t->elastic.size(), 1u) << t->name;
+    for (const auto& t : solver.targets()) EXPECT_EQ(t->elastic.size(), 1u) << t->name;
     solver.target("N2").density = 1.0;
     solver.kT = 300 * KB / ELECTRONVOLT;
     solver.EN = 100 * TOWNSEND;

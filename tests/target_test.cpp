@@ -8,6 +8,7 @@
 
 #include "failure_message.hpp"
 #include "support/errors.hpp"
+#include "log_capture.hpp"
 #include "support/log.hpp"
 #include "varnek/target.hpp"
 
@@ -19,14 +20,7 @@ namespace log = support::log;
 namespace {
 
 // Everything logged at or above `level` while `action` runs.
-std::string stderr_of(log::Level level, const std::function<void()>& action) {
-    log::set_threshold(level);
-    testing::internal::CaptureStderr();
-    action();
-    const std::string text = testing::internal::GetCapturedStderr();
-    log::set_threshold(log::Level::warning);
-    return text;
-}
+std::string stderr_of(log::Level level, const std::function<void()>& action) { return log_lines(level, action); }
 
 std::shared_ptr<Process> process(const std::string& kind, const std::string& target,
                                  std::optional<std::string> product, Table data,

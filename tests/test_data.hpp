@@ -7,17 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "support/log.hpp"
+#include "torvelan/calculator.hpp"
 #include "varnek/parser.hpp"
 
-// The shipped cross-section set, read once per test program (quietly: the
-// reader logs at debug and info level only, but be explicit).
+inline std::filesystem::path shipped_cs_path() { return std::filesystem::path(SOURCE_DIR) / "data" / "CS.dat"; }
+
+// The shipped cross-section set, read once per test program.
 inline const std::vector<varnek::ProcessRecord>& shipped_records() {
     static const std::vector<varnek::ProcessRecord> records = [] {
-        std::ifstream in(std::filesystem::path(SOURCE_DIR) / "data" / "CS.dat");
+        std::ifstream in(shipped_cs_path());
         return varnek::parse(in);
     }();
     return records;
+}
+
+// A calculator on the shipped cross-section set, built once per test program.
+inline const torvelan::Calculator& shipped_calculator() {
+    static const torvelan::Calculator calculator(shipped_cs_path());
+    return calculator;
 }
 
 // The reference files store every number as its shortest round-trip text.
@@ -28,12 +35,3 @@ inline nlohmann::json load_reference_json(const std::string& name) {
     if (!in) throw std::runtime_error("cannot open reference " + name);
     return nlohmann::json::parse(in);
 }
-
-// Silences warnings of the derived elastic cross-sections while a data set loads.
-class QuietLog {
-public:
-    QuietLog() { support::log::set_threshold(support::log::Level::error); }
-    ~QuietLog() { support::log::set_threshold(support::log::Level::warning); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-};

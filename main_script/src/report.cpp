@@ -2,25 +2,14 @@
 
 #include "main_script/coefficient_form.hpp"
 #include "support/short_decimal.hpp"
-#include "support/errors.hpp"
 
 namespace main_script {
 
-std::string negative_fraction_warning(std::string_view name, double value) {
-    return "! WARNING: " + std::string(name) + " had a negative value (" + support::short_decimal(value) +
-           "). It has been set to 0.\n\n";
-}
+std::string warning_lines(const std::string& warning) { return "! WARNING: " + warning + "\n\n"; }
 
-std::string fraction_sum_warning(double x_SUM) {
-    return "! WARNING: The sum of the mole fraction is not equal to 1 (" + support::short_decimal(x_SUM) +
-           "). The mole fractions have been renormalized automatically.\n\n";
-}
-
-std::string result_section(const std::vector<double>& coefficients, const InputValues& echoed) {
-    if (coefficients.size() != labels.size()) {
-        throw support::Failure("the coefficient pipeline returned " + std::to_string(coefficients.size()) +
-                              " values instead of " + std::to_string(labels.size()));
-    }
+std::string result_section(const std::array<double, 14>& coefficients, const torvelan::OperatingPoint& used) {
+    const std::array<double, 8> echoed = {used.en_td, used.tgas_k, used.pressure_pa, used.x.N2,
+                                          used.x.O2,  used.x.NH3,  used.x.H2,          used.x.H2O};
     std::string text = "!!!   TORVELAN model output coefficients  !!!\n\n";
     for (std::size_t k = 0; k < labels.size(); ++k) {
         text += coefficient_form(coefficients[k]) + "   " + std::string(labels[k]) + "\n";

@@ -1,59 +1,52 @@
 #include "main_script/run.hpp"
 
-#include <algorithm>
 #include <iostream>
 #include <new>
 #include <optional>
 
 #include "main_script/exit_status.hpp"
-#include "main_script/inputs.hpp"
 #include "main_script/params.hpp"
 #include "main_script/report.hpp"
 #include "main_script/report_file.hpp"
 #include "support/errors.hpp"
+#include "torvelan/errors.hpp"
+#include "torvelan/repair.hpp"
 
 namespace main_script {
 
 namespace {
 
-void run_steps(const std::vector<std::string>& arguments, const std::vector<varnek::ProcessRecord>& processes,
-               const Pipeline& pipeline, std::optional<ReportFile>& report) {
+torvelan::OperatingPoint point_of(const std::vector<double>& read) {
+    // The file's order: E/N, Tgas, P, then the fractions of N2, O2, NH3, H2, H2O.
+    return {read[0], read[1], read[2], {read[3], read[4], read[5], read[6], read[7]}};
+}
+
+void run_steps(const std::vector<std::string>& arguments, const Compute& compute, std::optional<ReportFile>& report) {
     if (arguments.size() != 1) throw support::Failure("Usage: ./main_script.exe input_params.txt");
     report.emplace(REPORT_FILE_NAME);
-    const ReportWriter write = [&report](const std::string& text) { report->write(text); };
-
-    const std::vector<double> read = read_input_values(arguments.front());
-    InputValues values{};
-    std::copy(read.begin(), read.end(), values.begin());
-    reject_negative_values(values, write);
-    renormalise_mole_fractions(values, write);
-
-    // The pipeline takes the fractions before the temperature and the pressure.
-    const std::vector<double> coefficients =
-        pipeline(processes, values[EN], values[X_N2], values[X_O2], values[X_NH3], values[X_H2],
-                 values[X_H2O], values[TGAS], values[P]);
-    write(result_section(coefficients, values));
+    const torvelan::OperatingPoint read = point_of(read_input_values(arguments.front()));
+    // Each warning reaches the report as it arises, so the report keeps it
+    // when a later check fails.
+    const torvelan::OperatingPoint used =
+        torvelan::repaired(read, [&report](const std::string& warning) { report->write(warning_lines(warning)); });
+    const torvelan::PointResult result = compute(used);
+    report->write(result_section(result.coefficients, used));
     report->close();
 }
 
-void print_failure_line(const std::string& message) {
-    std::cout << "Error: " << message << '\n' << std::flush;
-}
+void print_failure_line(const std::string& message) { std::cout << "Error: " << message << '\n' << std::flush; }
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, const std::vector<varnek::ProcessRecord>& processes,
-        const Pipeline& pipeline) {
+int run(const std::vector<std::string>& arguments, const Compute& compute) {
     std::optional<ReportFile> report;
     std::optional<std::string> failure;
     try {
-        run_steps(arguments, processes, pipeline, report);
-    } catch (const support::MissingKey& e) {
-        failure = "'" + std::string(e.what()) + "'";
+        run_steps(arguments, compute, report);
     } catch (const std::bad_alloc&) {
         failure = "out of memory";
     } catch (const std::exception& e) {
-        failure = e.what();  // ConvergenceError carries no text: the line is "Error: "
+        failure = torvelan::failure_line_text(e);
     } catch (...) {
         failure = "unexpected failure";
     }
@@ -67,6 +60,10 @@ int run(const std::vector<std::string>& arguments, const std::vector<varnek::Pro
     }
     print_failure_line(*failure);
     return exit_status::run_failed;
+}
+
+int run(const std::vector<std::string>& arguments, const torvelan::Calculator& calculator) {
+    return run(arguments, [&calculator](const torvelan::OperatingPoint& point) { return calculator.compute(point); });
 }
 
 }  // namespace main_script

@@ -1,12 +1,14 @@
 #include "support/log.hpp"
 
-#include <iostream>
+#include <atomic>
+#include <cstdio>
 
 namespace support::log {
 
 namespace {
-// Like a fresh root logger: warnings and errors are shown until the driver says otherwise.
-Level threshold = Level::warning;
+// Like a fresh root logger: warnings and errors pass until the program says otherwise.
+std::atomic<Level> threshold{Level::warning};
+std::atomic<Sink> sink{nullptr};
 
 const char* level_name(Level level) {
     switch (level) {
@@ -19,12 +21,26 @@ const char* level_name(Level level) {
 }
 }  // namespace
 
-void set_threshold(Level level) { threshold = level; }
+void set_threshold(Level level) { threshold.store(level); }
 
-bool enabled(Level level) { return static_cast<int>(level) >= static_cast<int>(threshold); }
+void set_sink(Sink new_sink) { sink.store(new_sink); }
+
+void standard_error_sink(std::string_view line) {
+    // One call per line, so that lines of several threads do not interleave.
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+bool enabled(Level level) {
+    return sink.load() != nullptr && static_cast<int>(level) >= static_cast<int>(threshold.load());
+}
 
 void write(Level level, const std::string& message) {
-    std::cerr << level_name(level) << ":root:" << message << '\n';
+    const Sink target = sink.load();
+    if (target == nullptr) return;
+    target(std::string(level_name(level)) + ":root:" + message);
 }
 
 }  // namespace support::log

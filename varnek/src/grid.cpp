@@ -12,39 +12,36 @@
 
 namespace varnek {
 
+namespace {
+
 // The EEDF of a source grid as a piecewise-linear function: held flat from the
 // first centre down to the lowest boundary and from the last centre up to the
-// highest one, and 0 beyond them.
-struct Grid::InterpCache {
-    const Grid* source = nullptr;  // identity of the grid it was built for
-    std::vector<double> xs;        // x0', the centres, x1'
-    std::vector<double> ys;        // f_0, f, f_last
-
-    InterpCache(const Grid& other, const std::vector<double>& f) : source(&other) {
-        xs.reserve(f.size() + 2);
-        ys.reserve(f.size() + 2);
-        xs.push_back(other.x0);
-        ys.push_back(f.front());
-        xs.insert(xs.end(), other.c.begin(), other.c.end());
-        ys.insert(ys.end(), f.begin(), f.end());
-        xs.push_back(other.x1);
-        ys.push_back(f.back());
-    }
-
-    // Built from this very grid and an EEDF of the same values. The abscissae
-    // are compared too, so a new grid that happens to reuse the address of a
-    // destroyed one is not mistaken for it.
-    bool built_from(const Grid& other, const std::vector<double>& f) const {
-        return source == &other && xs.size() == other.c.size() + 2 && xs.front() == other.x0 &&
-               xs.back() == other.x1 && std::equal(other.c.begin(), other.c.end(), xs.begin() + 1) &&
-               std::equal(f.begin(), f.end(), ys.begin() + 1);
+// highest one, and 0 beyond them. It is rebuilt on every call: a grid is
+// shared between threads and keeps no state of its own.
+class EedfInterpolant {
+public:
+    EedfInterpolant(const Grid& other, const std::vector<double>& f) {
+        xs_.reserve(f.size() + 2);
+        ys_.reserve(f.size() + 2);
+        xs_.push_back(other.x0);
+        ys_.push_back(f.front());
+        xs_.insert(xs_.end(), other.c.begin(), other.c.end());
+        ys_.insert(ys_.end(), f.begin(), f.end());
+        xs_.push_back(other.x1);
+        ys_.push_back(f.back());
     }
 
     double operator()(double e) const {
-        if (e < xs.front() || e > xs.back()) return 0.0;
-        return detail::piecewise_linear(xs, ys, e);
+        if (e < xs_.front() || e > xs_.back()) return 0.0;
+        return detail::piecewise_linear(xs_, ys_, e);
     }
+
+private:
+    std::vector<double> xs_;  // x0', the centres, x1'
+    std::vector<double> ys_;  // f_0, f, f_last
 };
+
+}  // namespace
 
 void Grid::construct(double x0_, double x1_, int n_) {
     if (n_ < 1) {
@@ -67,7 +64,6 @@ void Grid::construct(double x0_, double x1_, int n_) {
     for (std::size_t k = 0; k < d32.size(); ++k) {
         d32[k] = support::lib_pow(b[k + 1], 1.5) - support::lib_pow(b[k], 1.5);
     }
-    interp_.reset();
 }
 
 long Grid::cell(double x) const {
@@ -85,12 +81,9 @@ std::vector<double> Grid::interpolate(const std::vector<double>& f, const Grid& 
         throw support::Failure("Cannot interpolate an EEDF of " + std::to_string(f.size()) +
                       " values given on a grid of " + std::to_string(other.c.size()) + " cells");
     }
-    if (!interp_ || !interp_->built_from(other, f)) {
-        interp_ = std::make_shared<InterpCache>(other, f);
-    }
+    const EedfInterpolant eedf(other, f);
     std::vector<double> values(c.size());
-    std::transform(c.begin(), c.end(), values.begin(),
-                   [this](double centre) { return (*interp_)(centre); });
+    std::transform(c.begin(), c.end(), values.begin(), [&eedf](double centre) { return eedf(centre); });
     return values;
 }
 

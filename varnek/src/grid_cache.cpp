@@ -5,37 +5,16 @@
 #include <cmath>
 #include <iterator>
 
+#include "detail/linexp_detail.hpp"
 #include "support/errors.hpp"
 #include "varnek/process.hpp"
-#include "varnek/solver.hpp"
 
 namespace varnek {
 
-namespace {
-
-// The cross-section u(x) = c0 + c1 x through (a, u0) and (b, u1).
-inline double linear_c0(double a, double b, double u0, double u1) { return (a * u1 - b * u0) / (a - b); }
-inline double linear_c1(double a, double b, double u0, double u1) { return (u0 - u1) / (a - b); }
-
-// The closed form of int_linexp0 once the linear coefficients of u, the
-// exponentials at both ends (Ea, Eb) and the products ag = a g, bg = b g are known.
-inline double linexp_from_ends(double c0, double c1, double g2, double g3, double Ea, double Eb,
-                               double ag, double bg) {
-    const double ag1 = ag + 1;
-    const double bg1 = bg + 1;
-    const double A1 = (((Ea * ag1 + ag) - Eb * bg1) - bg) / g2;
-    const double A2 = ((((Ea * (2 * ag1 + ag * ag)) + ag * (ag + 2)) - Eb * (2 * bg1 + bg * bg)) -
-                       bg * (bg + 2)) /
-                      g3;
-    const double r = c0 * A1 + c1 * A2;
-    // g = 0 (or a vanishing EEDF) gives 0/0: such a segment scatters nothing.
-    return std::isnan(r) ? 0.0 : r;
-}
-
-// The exponent is g (x0 - x), formed as g ((-x) + x0).
-inline double exp_factor(double g, double x, double x0) { return std::expm1(g * ((-x) + x0)); }
-
-}  // namespace
+using detail::exp_factor;
+using detail::linear_c0;
+using detail::linear_c1;
+using detail::linexp_from_ends;
 
 void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
     if (cached_grid.get() == grid.get()) return;
@@ -98,12 +77,6 @@ void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
         c1[p] = linear_c1(nodes[p], t, sigma[p], sigma[p + 1]);
     }
     eps = std::move(nodes);
-}
-
-double int_linexp0(double a, double b, double u0, double u1, double g, double x0) {
-    const double g2 = g * g;
-    return linexp_from_ends(linear_c0(a, b, u0, u1), linear_c1(a, b, u0, u1), g2, g2 * g,
-                            exp_factor(g, a, x0), exp_factor(g, b, x0), a * g, b * g);
 }
 
 std::vector<double> Process::scatterings(const std::vector<double>& g,

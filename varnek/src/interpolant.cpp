@@ -6,7 +6,7 @@
 #include "support/errors.hpp"
 #include "support/number_text.hpp"
 #include "detail/piecewise_linear.hpp"
-#include "varnek/process.hpp"
+#include "varnek/interpolant.hpp"
 
 namespace varnek {
 

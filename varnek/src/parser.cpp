@@ -282,8 +282,10 @@ std::vector<ProcessRecord> parse(std::istream& fp) {
         const BlockReader reader = reader_for(keyword);
         if (reader == nullptr) continue;
         support::log::debug("New process of type '%s'", keyword.c_str());
+        const int keyword_line = lines.number();
         ProcessRecord record = reader(lines, keyword);
         record.kind = keyword;
+        record.line = keyword_line;
         records.push_back(std::move(record));
     }
     support::log::info("Parsing complete. %d processes read.", static_cast<int>(records.size()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "compute_rate/electron_rates.hpp"
 
 // The energy-branching model: species balances of excited states and ions,
@@ -66,5 +68,11 @@ double E_vib_O2(const ElectronRates& k, double x_O2);
 double E_vib_NH3(const ElectronRates& k, double x_NH3);
 double E_vib_H2(const ElectronRates& k, double x_H2);
 double E_pulse(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2, double x_H2O);
+
+// The fourteen energy-branching coefficients of one converged EEDF, each a
+// share of the deposited energy, in report order: heating, vibration (N2, H2
+// and O2), then the channels alpha_1 .. alpha_12. Tgas in K, P in Pa.
+std::array<double, 14> branching_coefficients(const ElectronRates& k, double x_N2, double x_O2, double x_NH3,
+                                              double x_H2, double x_H2O, double Tgas, double P);
 
 }  // namespace compute_rate

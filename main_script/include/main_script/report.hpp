@@ -3,9 +3,8 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "main_script/inputs.hpp"
+#include "torvelan/operating_point.hpp"
 
 // The texts of the report file output_coefficients.txt. Every line ends in LF.
 namespace main_script {
@@ -40,12 +39,11 @@ inline constexpr std::array<std::string_view, 8> echo_prefixes = {
     "! Mole fraction H2O             = ",
 };
 
-// A warning and the empty line after it.
-std::string negative_fraction_warning(std::string_view name, double value);
-std::string fraction_sum_warning(double x_SUM);
+// A repair warning as the report shows it: marked, and followed by an empty line.
+std::string warning_lines(const std::string& warning);
 
 // The result section (header, fourteen coefficients with their labels) and
-// the echo of the inputs as used. Fails unless there are 14 coefficients.
-std::string result_section(const std::vector<double>& coefficients, const InputValues& echoed);
+// the echo of the inputs as used.
+std::string result_section(const std::array<double, 14>& coefficients, const torvelan::OperatingPoint& echoed);
 
 }  // namespace main_script

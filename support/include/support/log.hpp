@@ -2,14 +2,26 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
-// Records go to standard error as LEVEL:root:message when their level is at
-// or above the threshold. Templates use printf conversions (%s, %d, %g).
+// Log records of the libraries. A record at or above the threshold is
+// formatted as LEVEL:root:message and handed to the sink, one line at a time;
+// the libraries never write anywhere themselves. Without a sink nothing is
+// written: a program that wants the records (the run driver) installs one.
+// Threshold and sink are safe to read from many threads at once. Templates
+// use printf conversions (%s, %d, %g).
 namespace support::log {
 
 enum class Level { debug = 10, info = 20, warning = 30, error = 40 };
 
+// Receives one whole line, without its line end.
+using Sink = void (*)(std::string_view line);
+
 void set_threshold(Level level);
+void set_sink(Sink sink);  // nullptr: records go nowhere
+// Writes each line to standard error, followed by LF.
+void standard_error_sink(std::string_view line);
+
 bool enabled(Level level);
 void write(Level level, const std::string& message);
 

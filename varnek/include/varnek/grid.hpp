@@ -39,18 +39,15 @@ public:
     // where the mapping is undefined (a non-number cannot become an index).
     long cell(double x) const;
 
-    // EEDF f given on the centres of `other`, evaluated at this grid's centres.
+    // EEDF f given on the centres of `other`, evaluated at this grid's centres:
+    // piecewise linear through the centres, held flat from the first and last
+    // centre out to the boundaries of `other`, and 0 beyond them.
     std::vector<double> interpolate(const std::vector<double>& f, const Grid& other) const;
 
 protected:
     Grid() = default;
     // Boundaries, centres, lengths from the mapping; subclass fields must be set first.
     void construct(double x0, double x1, int n);
-
-private:
-    // Cache of interpolate(): the interpolant and what it was built from.
-    struct InterpCache;
-    mutable std::shared_ptr<InterpCache> interp_;
 };
 
 class LinearGrid : public Grid {

@@ -6,33 +6,12 @@
 #include <vector>
 
 #include "varnek/grid.hpp"
-#include "varnek/parser.hpp"
+#include "varnek/interpolant.hpp"
+#include "varnek/process_record.hpp"
 
 namespace varnek {
 
 class Target;
-
-// Piecewise-linear interpolation through points sorted by energy. A query
-// outside the points fails. A default-constructed interpolant is the zero
-// cross-section: 0 at every energy, without range limit.
-class Interpolant {
-public:
-    Interpolant() = default;
-    Interpolant(std::vector<double> xs, std::vector<double> ys);
-    double operator()(double e) const;
-    std::vector<double> operator()(const std::vector<double>& e) const;
-
-    const std::vector<double>& xs() const { return xs_; }
-    const std::vector<double>& ys() const { return ys_; }
-
-private:
-    std::vector<double> xs_;
-    std::vector<double> ys_;
-};
-
-// The cross-section table extended to all energies from 0 to 1e8 eV: the first
-// row's value held down to 0 eV and the last row's up to 1e8 eV.
-Interpolant padinterp(const Table& data);
 
 // One electron-collision process of one target species.
 class Process {

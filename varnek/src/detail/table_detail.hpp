@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "varnek/parser.hpp"
+#include "varnek/table.hpp"
 
 namespace varnek::detail {
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
 #include "failure_message.hpp"
-#include "main_script/inputs.hpp"
+#include "torvelan/repair.hpp"
 
-using main_script::InputValues;
+// The eight values in the order of a parameter file.
+using InputValues = std::array<double, 8>;
 
 namespace {
 
@@ -17,7 +20,7 @@ struct Case {
     const char* what;
     InputValues read;
     InputValues used;                 // after the repairs (unused when `failure` is set)
-    std::string report;               // what the repairs wrote
+    std::string report;               // the warnings, as the report shows them
     std::string failure = {};         // expected failure message
 };
 
@@ -62,19 +65,28 @@ TEST(InputRepairs, NegativeValuesAndRenormalisation) {
          "float division by zero: the mole fractions add up to 0"},
     };
     for (const auto& c : cases) {
-        InputValues values = c.read;
+        const InputValues& r = c.read;
         std::string report;
-        const auto write = [&report](const std::string& text) { report += text; };
+        const auto write = [&report](const std::string& text) { report += "! WARNING: " + text + "\n\n"; };
+        torvelan::OperatingPoint used;
         const std::string failure = failure_message([&] {
-            main_script::reject_negative_values(values, write);
-            main_script::renormalise_mole_fractions(values, write);
+            used = torvelan::repaired({r[0], r[1], r[2], {r[3], r[4], r[5], r[6], r[7]}}, write);
         });
+        const InputValues values = {used.en_td, used.tgas_k, used.pressure_pa, used.x.N2,
+                                    used.x.O2,  used.x.NH3,  used.x.H2,          used.x.H2O};
         EXPECT_EQ(report, c.report) << c.what;
         if (!c.failure.empty()) {
             EXPECT_EQ(failure, c.failure) << c.what;
             continue;
         }
         EXPECT_EQ(failure, "<no failure>") << c.what;
+        // The driver repairs before the calculator repairs again: a repaired
+        // point must pass unchanged and without a warning.
+        std::string again;
+        const torvelan::OperatingPoint twice =
+            torvelan::repaired(used, [&again](const std::string& text) { again += text; });
+        EXPECT_EQ(again, "") << c.what;
+        EXPECT_EQ(std::memcmp(&twice, &used, sizeof used), 0) << c.what;
         for (std::size_t k = 0; k < values.size(); ++k) {
             if (std::isnan(c.used[k])) {
                 EXPECT_TRUE(std::isnan(values[k])) << c.what;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "torvelan/operating_point.hpp"
+#include "torvelan/point_result.hpp"
+
+namespace varnek {
+class CollisionSet;
+class Grid;
+}  // namespace varnek
+
+namespace torvelan {
+
+// The largest cross-section file that is read (the shipped one is about 110 kB).
+inline constexpr std::size_t MAX_CROSS_SECTION_FILE_BYTES = 64 * 1024 * 1024;
+
+// Energy-branching coefficients, swarm parameters, rate coefficients and the
+// EEDF of operating points, from one cross-section set.
+//
+// Construction reads and checks the cross-section file and prepares
+// everything that depends on it alone (the processes with their grid caches
+// on the energy grid); after that a Calculator never changes. compute may be
+// called from many threads at once: each call keeps its working state to
+// itself, and a result does not depend on the thread, on the order of the
+// calls or on what was computed before. Copies share the prepared data.
+class Calculator {
+public:
+    // The shipped cross-section set: the CS.dat that shipped_cross_sections()
+    // finds, else the copy compiled into the library.
+    Calculator();
+    // Any cross-section file in the block format. Fails (torvelan::Error)
+    // with the reader's message, naming the file and the line or block.
+    explicit Calculator(const std::filesystem::path& cs_path);
+
+    // The point repaired (see repaired()), then solved. Fails with an Error,
+    // MissingKey or ConvergenceError carrying the message main_script prints.
+    PointResult compute(const OperatingPoint& point) const;
+    // The point exactly as given, without checks or repairs.
+    PointResult solve(const OperatingPoint& point) const;
+
+    const std::filesystem::path& cross_section_file() const;
+    // The processes of the set, each with its grid cache, and the energy grid.
+    const varnek::CollisionSet& collisions() const;
+    const std::shared_ptr<const varnek::Grid>& grid() const;
+
+private:
+    struct Prepared;
+    std::shared_ptr<const Prepared> prepared_;
+};
+
+// Where the default constructor finds CS.dat: beside the running executable,
+// else in the data directory of the installation the executable lies in
+// (BIN/../share/torvelan/CS.dat); nothing when neither holds one.
+std::optional<std::filesystem::path> shipped_cross_sections();
+
+// The fourteen coefficients of a point, in report order, through a
+// calculator: the coefficient pipeline of one operating point. E/N in Td,
+// mole fractions as given, Tgas in K, P in Pa.
+std::array<double, 14> coeff_interface(const Calculator& calculator, double EN, double x_N2, double x_O2,
+                                       double x_NH3, double x_H2, double x_H2O, double Tgas, double P);
+
+}  // namespace torvelan

@@ -1,0 +1,92 @@
+// The C interface: a thin shell over Calculator that turns every exception
+// into a status and a message in the caller's buffer.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "torvelan/calculator.hpp"
+#include "torvelan/errors.hpp"
+#include "torvelan/finite.hpp"
+#include "torvelan/torvelan.h"
+
+struct torvelan_calculator {
+    torvelan::Calculator calculator;
+};
+
+namespace {
+
+void copy_message(const std::string& message, char* error, size_t error_size) {
+    if (error == nullptr || error_size == 0) return;
+    const size_t length = std::min(message.size(), error_size - 1);
+    std::memcpy(error, message.data(), length);
+    error[length] = '\0';
+}
+
+// Runs action; on an exception writes its text and returns false.
+template <class Action>
+bool guarded(Action&& action, char* error, size_t error_size) {
+    try {
+        action();
+        copy_message("", error, error_size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        copy_message("out of memory", error, error_size);
+    } catch (const std::exception& e) {
+        copy_message(torvelan::describe(e), error, error_size);
+    } catch (...) {
+        copy_message("unexpected failure", error, error_size);
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+torvelan_calculator* torvelan_open(const char* cs_path, char* error, size_t error_size) {
+    torvelan_calculator* opened = nullptr;
+    guarded(
+        [&] {
+            // The caller owns the calculator until torvelan_close.
+            opened = std::make_unique<torvelan_calculator>(cs_path == nullptr ? torvelan::Calculator()
+                                                                              : torvelan::Calculator(cs_path))
+                         .release();
+        },
+        error, error_size);
+    return opened;
+}
+
+int torvelan_compute(const torvelan_calculator* calc, const torvelan_point* point, torvelan_result* result,
+                     char* error, size_t error_size) {
+    const bool ok = guarded(
+        [&] {
+            if (calc == nullptr || point == nullptr || result == nullptr)
+                throw torvelan::Error("torvelan_compute needs a calculator, a point and a result");
+            torvelan::OperatingPoint p;
+            p.en_td = point->en_td;
+            p.tgas_k = point->tgas_k;
+            p.pressure_pa = point->pressure_pa;
+            p.x = {point->x[0], point->x[1], point->x[2], point->x[3], point->x[4]};
+            torvelan::require_finite(p);
+            const torvelan::PointResult r = calc->calculator.compute(p);
+            torvelan::require_finite_coefficients(r);
+            std::copy(r.coefficients.begin(), r.coefficients.end(), result->alpha);
+            result->iterations = r.iterations;
+            result->mean_energy_ev = r.mean_energy;
+            result->mobility_n = r.mobility_N;
+            result->diffusion_n = r.diffusion_N;
+            result->townsend_alpha_n = r.townsend_alpha_N;
+            result->attachment_eta_n = r.attachment_eta_N;
+        },
+        error, error_size);
+    return ok ? 0 : 1;
+}
+
+void torvelan_close(torvelan_calculator* calc) { std::unique_ptr<torvelan_calculator>{calc}; }
+
+}  // extern "C"

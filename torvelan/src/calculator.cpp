@@ -1,0 +1,200 @@
+#include "torvelan/calculator.hpp"
+
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <string>
+#include <utility>
+
+#include "compute_rate/compute_rate.hpp"
+#include "point_rates.hpp"
+#include "support/bounded_read.hpp"
+#include "support/errors.hpp"
+#include "support/self_dir.hpp"
+#include "support/text.hpp"
+#include "torvelan/repair.hpp"
+#include "varnek/collision_set.hpp"
+#include "varnek/constants.hpp"
+#include "varnek/eedf_problem.hpp"
+#include "varnek/grid.hpp"
+#include "varnek/parser.hpp"
+
+namespace torvelan {
+
+namespace detail {
+extern const std::string_view SHIPPED_CS_DAT;  // data/CS.dat, compiled in
+}  // namespace detail
+
+namespace {
+
+constexpr const char* BUILT_IN_NAME = "CS.dat (built in)";
+
+// The energy grid of every calculation: fine at low energy, where the EEDF
+// varies fastest. The lowest boundary is 1e-10 eV, not 0.
+std::shared_ptr<const varnek::Grid> energy_grid() {
+    return std::make_shared<const varnek::QuadraticGrid>(1e-10, 100, 500);
+}
+
+std::string in_file(const std::filesystem::path& path) { return support::text::quoted(path.string()); }
+
+std::string read_text(const std::filesystem::path& path) {
+    support::BoundedRead file = support::read_at_most(path.string(), MAX_CROSS_SECTION_FILE_BYTES);
+    if (file.exceeded) throw support::Failure(in_file(path) + " is larger than 64 MiB");
+    return std::move(file.bytes);
+}
+
+std::vector<varnek::ProcessRecord> read_records(const std::filesystem::path& path, const std::string& text) {
+    std::istringstream stream(text);
+    try {
+        return varnek::parse(stream);
+    } catch (const support::Failure& e) {
+        throw support::Failure(in_file(path) + ", " + e.what());
+    }
+}
+
+// Every process built and checked, every elastic cross-section derived and
+// every grid cache built; a failure names the file and the block's line.
+varnek::CollisionSet build_collisions(const std::filesystem::path& path,
+                                      const std::vector<varnek::ProcessRecord>& records,
+                                      const std::shared_ptr<const varnek::Grid>& grid) {
+    varnek::CollisionSet collisions;
+    for (const auto& record : records) {
+        try {
+            collisions.add_process(record);
+        } catch (const support::Failure& e) {
+            throw support::Failure(in_file(path) + ", line " + std::to_string(record.line) + ": " + e.what());
+        }
+    }
+    try {
+        collisions.derive_elastic();
+        collisions.build_grid_caches(grid);
+    } catch (const support::Failure& e) {
+        throw support::Failure(in_file(path) + ": " + e.what());
+    }
+    return collisions;
+}
+
+// The species of the model, in the order in which their targets are looked up.
+constexpr std::array<std::pair<const char*, double MoleFractions::*>, 5> LOOKUP_ORDER = {{
+    {"NH3", &MoleFractions::NH3},
+    {"N2", &MoleFractions::N2},
+    {"O2", &MoleFractions::O2},
+    {"H2", &MoleFractions::H2},
+    {"H2O", &MoleFractions::H2O},
+}};
+
+}  // namespace
+
+struct Calculator::Prepared {
+    std::filesystem::path path;
+    std::shared_ptr<const varnek::Grid> grid;
+    varnek::CollisionSet collisions;
+    detail::SignatureIndex signatures;
+
+    // `path` names the text in messages.
+    Prepared(std::filesystem::path cs_path, const std::string& text)
+        : path(std::move(cs_path)),
+          grid(energy_grid()),
+          collisions(build_collisions(path, read_records(path, text), grid)),
+          signatures(collisions) {}
+};
+
+Calculator::Calculator() {
+    if (const auto file = shipped_cross_sections()) {
+        prepared_ = std::make_shared<const Prepared>(*file, read_text(*file));
+    } else {
+        prepared_ = std::make_shared<const Prepared>(BUILT_IN_NAME, std::string(detail::SHIPPED_CS_DAT));
+    }
+}
+
+Calculator::Calculator(const std::filesystem::path& cs_path)
+    : prepared_(std::make_shared<const Prepared>(cs_path, read_text(cs_path))) {}
+
+const std::filesystem::path& Calculator::cross_section_file() const { return prepared_->path; }
+const varnek::CollisionSet& Calculator::collisions() const { return prepared_->collisions; }
+const std::shared_ptr<const varnek::Grid>& Calculator::grid() const { return prepared_->grid; }
+
+PointResult Calculator::compute(const OperatingPoint& point) const {
+    std::vector<std::string> warnings;
+    const OperatingPoint used = repaired(point, [&warnings](const std::string& w) { warnings.push_back(w); });
+    PointResult result = solve(used);
+    result.warnings = std::move(warnings);
+    return result;
+}
+
+PointResult Calculator::solve(const OperatingPoint& point) const {
+    const Prepared& d = *prepared_;
+    const varnek::Grid& grid = *d.grid;
+
+    // The solver works with mole fractions as densities; any other target of
+    // the set keeps density 0 and takes no part.
+    std::vector<double> densities(d.collisions.targets().size(), 0.0);
+    for (const auto& [name, fraction] : LOOKUP_ORDER) {
+        const int index = d.collisions.index_of(name);
+        if (index < 0) throw support::MissingKey(name);
+        densities[static_cast<std::size_t>(index)] = point.x.*fraction;
+    }
+    const double kT = point.tgas_k * varnek::KB / varnek::ELECTRONVOLT;
+    const double EN = point.en_td * varnek::TOWNSEND;
+    const varnek::EedfProblem problem(d.grid, varnek::reactions_of(d.collisions.targets(), densities), kT, EN);
+
+    // Always from the 1 eV Maxwellian, with up to 1000 steps.
+    varnek::Workspace workspace(problem);
+    varnek::ConvergeSettings settings;
+    settings.maxn = 1000;
+    settings.rtol = 1e-05;
+    varnek::ConvergeResult converged = problem.converge(varnek::maxwell(grid, 1.0), settings, workspace);
+    const varnek::Eedf& f = converged.f;
+    const std::vector<double> g = varnek::log_slopes(grid, f);
+
+    PointResult result;
+    result.point = point;
+    const detail::PointRates rates(d.signatures, grid, f, g);
+    const MoleFractions& x = point.x;
+    result.coefficients =
+        compute_rate::branching_coefficients(rates, x.N2, x.O2, x.NH3, x.H2, x.H2O, point.tgas_k, point.pressure_pa);
+
+    result.iterations = converged.iterations;
+    result.error = converged.error;
+    result.mean_energy = varnek::mean_energy(grid, f);
+    const double growth = problem.growth_over_gamma(f);
+    result.mobility_N = problem.mobility(f, growth);
+    result.diffusion_N = problem.diffusion(f, growth);
+    // Ionisation and attachment frequencies per unit density over the drift velocity.
+    double ionisation = 0.0;
+    double attachment = 0.0;
+    for (const varnek::Reaction& r : problem.reactions().growth) {
+        const double frequency = r.density * varnek::rate_coefficient(grid, f, g, *r.process);
+        if (r.process->kind == "IONIZATION") ionisation += frequency;
+        if (r.process->kind == "ATTACHMENT") attachment += frequency;
+    }
+    const double drift = result.mobility_N * EN;
+    result.townsend_alpha_N = ionisation / drift;
+    result.attachment_eta_N = attachment / drift;
+
+    result.rates.reserve(d.signatures.size());
+    for (std::size_t k = 0; k < d.signatures.size(); ++k) result.rates.push_back({d.signatures.signature(k), rates.value(k)});
+    result.energy = grid.c;
+    result.eedf = std::move(converged.f);
+    return result;
+}
+
+std::optional<std::filesystem::path> shipped_cross_sections() {
+    std::error_code error;
+    std::filesystem::path executable_dir;
+    try {
+        executable_dir = support::self_dir();
+    } catch (const support::Failure&) {
+        return std::nullopt;  // no way to tell where the program lies
+    }
+    for (const auto& place : {executable_dir / "CS.dat", executable_dir / ".." / TORVELAN_DATA_SUBDIR / "CS.dat"})
+        if (std::filesystem::is_regular_file(place, error)) return place.lexically_normal();
+    return std::nullopt;
+}
+
+std::array<double, 14> coeff_interface(const Calculator& calculator, double EN, double x_N2, double x_O2,
+                                       double x_NH3, double x_H2, double x_H2O, double Tgas, double P) {
+    return calculator.solve({EN, Tgas, P, {x_N2, x_O2, x_NH3, x_H2, x_H2O}}).coefficients;
+}
+
+}  // namespace torvelan

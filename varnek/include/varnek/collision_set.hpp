@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "varnek/grid.hpp"
+#include "varnek/process.hpp"
+#include "varnek/process_record.hpp"
+#include "varnek/target.hpp"
+
+namespace varnek {
+
+// The collision processes of a cross-section set, grouped by target species.
+// Targets come in the order in which their names first appeared among the
+// added processes; that order, and the order of the processes within a
+// target, fix the order of every floating-point sum of the solver.
+class CollisionSet {
+public:
+    CollisionSet() = default;
+    // Every record added, then every target's elastic cross-section derived.
+    explicit CollisionSet(const std::vector<ProcessRecord>& records);
+    CollisionSet(const CollisionSet&) = delete;  // processes point back to their targets
+    CollisionSet& operator=(const CollisionSet&) = delete;
+    CollisionSet(CollisionSet&&) = default;
+    CollisionSet& operator=(CollisionSet&&) = default;
+
+    const std::vector<std::unique_ptr<Target>>& targets() const { return targets_; }
+    // The target of that name; support::MissingKey carrying the name if absent.
+    Target& target(const std::string& name);
+    const Target& target(const std::string& name) const;
+    // Its position in targets(), or -1.
+    int index_of(const std::string& name) const;
+
+    // Adds each record, then derives the elastic cross-section of every
+    // target (also those of earlier calls). Returns the processes created.
+    std::vector<std::shared_ptr<Process>> load_collisions(const std::vector<ProcessRecord>& records);
+    std::shared_ptr<Process> add_process(const ProcessRecord& fields);
+    // Turns each target's EFFECTIVE or MOMENTUM cross-section into an ELASTIC one.
+    void derive_elastic();
+    // The processes built by add_process, in the order they were added.
+    const std::vector<const Process*>& added() const { return added_; }
+
+    // The first process filed under a target and a product; the signature
+    // form is "TARGET -> PRODUCT". A missing target is a MissingKey carrying
+    // its name, a missing product the MissingKey "Process TARGET not found".
+    Process& search(const std::string& signature) const;
+    Process& search(const std::string& target_name, const std::string& product) const;
+    std::vector<Process*> search_all(const std::string& signature) const;
+    std::vector<Process*> search_all(const std::string& target_name, const std::string& product) const;
+
+    // Builds the grid cache of every elastic and inelastic process.
+    void build_grid_caches(const std::shared_ptr<const Grid>& grid);
+
+private:
+    std::vector<std::unique_ptr<Target>> targets_;
+    std::vector<const Process*> added_;
+};
+
+// "TARGET -> PRODUCT" split at its arrow, both sides trimmed; a Failure
+// unless there is exactly one arrow.
+std::pair<std::string, std::string> split_signature(const std::string& signature);
+
+}  // namespace varnek

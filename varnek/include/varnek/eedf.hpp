@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "varnek/grid.hpp"
+
+// The electron energy distribution function on a grid: one value per cell,
+// at the cell centre, in eV^-3/2, normalised so that the Simpson integral of
+// F(eps) sqrt(eps) over the centres is 1. What depends on the EEDF and the
+// grid alone lives here.
+namespace varnek {
+
+using Eedf = std::vector<double>;
+
+// The Maxwellian of electron temperature kT (eV) at the cell centres, not
+// renormalised on the grid.
+Eedf maxwell(const Grid& grid, double kT);
+
+// Logarithmic slope of the EEDF at the cell centres, 1/eV, one-sided at both ends.
+std::vector<double> log_slopes(const Grid& grid, const Eedf& F0);
+
+// Simpson integral of f(eps) sqrt(eps) over the cell centres.
+double norm(const Grid& grid, const std::vector<double>& f);
+Eedf normalized(const Grid& grid, const Eedf& f);
+
+// Mean electron energy, eV: the exact integral of eps^1.5 F over each cell
+// with F constant on the cell.
+double mean_energy(const Grid& grid, const Eedf& F0);
+
+// b_{k+1}^1.5 - b_k^1.5 of every cell, the weight of a cell in the norm.
+std::vector<double> cell_d32(const Grid& grid);
+
+}  // namespace varnek

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "varnek/drift_diffusion.hpp"
+#include "varnek/eedf.hpp"
+#include "varnek/grid.hpp"
+#include "varnek/inelastic_operator.hpp"
+#include "varnek/linear_solve.hpp"
+#include "varnek/reaction.hpp"
+
+namespace varnek {
+
+struct ConvergeSettings {
+    int maxn = 100;        // steps allowed
+    double rtol = 1e-5;    // stop when two successive EEDFs differ by less
+    double delta0 = 1e14;  // pseudo-time step of the first two steps
+    double m = 4.0;        // aimed-at error reduction per step
+};
+
+struct ConvergeResult {
+    Eedf f;
+    int iterations = 0;
+    double error = 0.0;
+};
+
+class EedfProblem;
+
+// The buffers of the iteration steps of one problem, reused from step to
+// step so that a step allocates nothing. Each thread uses its own.
+class Workspace {
+public:
+    explicit Workspace(const EedfProblem& problem);
+
+private:
+    friend class EedfProblem;
+    RowSpanMatrix matrix;  // first Q, then the step matrix, over the pattern's rows
+    std::vector<double> g, r, qf, f1, difference, sigma_tilde, G, a0, a1;
+    Tridiagonal A;
+};
+
+// The steady EEDF problem of one operating point: the grid, the reactions
+// with their densities, the coefficients prepared on the boundaries and
+// where the step matrix can hold entries. Immutable once built; every
+// operation is const and may run on many threads at once, each with its own
+// Workspace. Every process of the reactions needs its grid cache for the grid.
+class EedfProblem {
+public:
+    // Prepares the coefficients for gas temperature kT (eV) and field EN (V m²).
+    EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, double kT, double EN);
+    // With coefficients prepared elsewhere.
+    EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, BoundaryCoefficients coefficients);
+
+    const std::shared_ptr<const Grid>& grid() const { return grid_; }
+    const Reactions& reactions() const { return reactions_; }
+    const BoundaryCoefficients& coefficients() const { return coefficients_; }
+
+    // One implicit pseudo-time step of length delta from f0: the operators
+    // linearised at f0, (I + delta A - delta Q) f1 = f0 solved and normalised.
+    Eedf iterate(const Eedf& f0, double delta, Workspace& workspace) const;
+    // Steps from f0 until two successive EEDFs differ by less than rtol.
+    // Logs "Convergence failed" and throws ConvergenceError otherwise.
+    ConvergeResult converge(const Eedf& f0, const ConvergeSettings& settings, Workspace& workspace) const;
+
+    // The drift-diffusion operator and the scattering matrix at F.
+    std::pair<Tridiagonal, Triplets> linsystem(const Eedf& F) const;
+
+    // Net electrons created per unit time and density by ionisation minus
+    // attachment, divided by GAMMA; 0 when no growth process takes part.
+    double growth_over_gamma(const Eedf& F0) const;
+    // Reduced mobility mu N, 1/(V m s).
+    double mobility(const Eedf& F0) const { return mobility(F0, growth_over_gamma(F0)); }
+    // Reduced diffusion coefficient D N, 1/(m s).
+    double diffusion(const Eedf& F0) const { return diffusion(F0, growth_over_gamma(F0)); }
+    // The same with the growth term already known.
+    double mobility(const Eedf& F0, double growth_over_gamma) const;
+    double diffusion(const Eedf& F0, double growth_over_gamma) const;
+
+private:
+    friend class Workspace;
+    std::shared_ptr<const Grid> grid_;
+    Reactions reactions_;
+    BoundaryCoefficients coefficients_;
+    std::vector<double> d32_;
+
+    // Where the step matrix can hold entries: row l in columns
+    // [row_begin[l], row_end[l]), and the wider room that elimination with
+    // row exchanges fills when the matrix is upper Hessenberg.
+    std::vector<int> row_begin_, row_end_, room_;
+    bool hessenberg_ = true;
+
+    void find_pattern();
+    void assemble_Q(const Eedf& F0, Workspace& ws) const;
+};
+
+// The next pseudo-time step: delta scaled so that the error falls by the
+// factor m per step, judged from the last reduction err0 -> err1.
+double adapted_delta(double delta, double m, double err0, double err1);
+
+}  // namespace varnek

@@ -1,0 +1,60 @@
+#include "varnek/eedf.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "support/libm.hpp"
+#include "varnek/simpson.hpp"
+
+namespace varnek {
+
+Eedf maxwell(const Grid& grid, double kT) {
+    const double factor = (2 * std::sqrt(1 / std::numbers::pi)) * support::lib_pow(kT, -1.5);
+    Eedf f(grid.c.size());
+    for (std::size_t k = 0; k < f.size(); ++k) f[k] = factor * std::exp(-grid.c[k] / kT);
+    return f;
+}
+
+std::vector<double> log_slopes(const Grid& grid, const Eedf& F0) {
+    const int n = static_cast<int>(F0.size());
+    const std::vector<double>& c = grid.c;
+    std::vector<double> g(F0.size());
+    // The ends repeat their neighbour: one-sided slopes there.
+    auto at = [n](int k) { return static_cast<std::size_t>(std::clamp(k, 0, n - 1)); };
+    for (int k = 0; k < n; ++k)
+        g[static_cast<std::size_t>(k)] = std::log(F0[at(k + 1)] / F0[at(k - 1)]) / (c[at(k + 1)] - c[at(k - 1)]);
+    return g;
+}
+
+double norm(const Grid& grid, const std::vector<double>& f) {
+    std::vector<double> y(f.size());
+    for (std::size_t k = 0; k < f.size(); ++k) y[k] = f[k] * std::sqrt(grid.c[k]);
+    return simpson(y, grid.c);
+}
+
+Eedf normalized(const Grid& grid, const Eedf& f) {
+    const double N = norm(grid, f);
+    Eedf out(f.size());
+    for (std::size_t k = 0; k < f.size(); ++k) out[k] = f[k] / N;
+    return out;
+}
+
+double mean_energy(const Grid& grid, const Eedf& F0) {
+    const std::vector<double>& b = grid.b;
+    double sum = 0.0;
+    for (std::size_t k = 0; k < F0.size(); ++k)
+        sum += (0.4 * F0[k]) * (support::lib_pow(b[k + 1], 2.5) - support::lib_pow(b[k], 2.5));
+    return sum;
+}
+
+std::vector<double> cell_d32(const Grid& grid) {
+    if (grid.d32.size() + 1 == grid.b.size()) return grid.d32;
+    // A grid without a mapping (an automatic grid) does not keep them.
+    std::vector<double> d32(grid.b.size() - 1);
+    for (std::size_t k = 0; k < d32.size(); ++k)
+        d32[k] = support::lib_pow(grid.b[k + 1], 1.5) - support::lib_pow(grid.b[k], 1.5);
+    return d32;
+}
+
+}  // namespace varnek

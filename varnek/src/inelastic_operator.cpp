@@ -1,0 +1,64 @@
+// The inelastic collision operator Q: electrons scattered into each cell minus
+// electrons scattered out of it, from the grid caches of the processes; and
+// the rate coefficient of one process, from the same segment integrals.
+#include "varnek/inelastic_operator.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "detail/collision_triples.hpp"
+#include "support/errors.hpp"
+#include "varnek/constants.hpp"
+
+namespace varnek {
+
+std::vector<double> Triplets::times(const std::vector<double>& f) const {
+    // Equal positions are summed first, in triple order, as in the matrix;
+    // each row is then taken in column order. A stable sort by position keeps
+    // the triple order among equal positions.
+    std::vector<std::size_t> order(value.size());
+    for (std::size_t t = 0; t < order.size(); ++t) order[t] = t;
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return std::pair(row[a], col[a]) < std::pair(row[b], col[b]);
+    });
+    std::vector<double> out(static_cast<std::size_t>(n), 0.0);
+    for (std::size_t k = 0; k < order.size();) {
+        const int r = row[order[k]];
+        const int c = col[order[k]];
+        double entry = 0.0;
+        for (; k < order.size() && row[order[k]] == r && col[order[k]] == c; ++k) entry += value[order[k]];
+        out[r] += entry * f[c];
+    }
+    return out;
+}
+
+Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, const std::vector<Reaction>& reactions) {
+    if (reactions.empty()) {
+        throw support::Failure("No inelastic process to assemble the collision operator from");
+    }
+    Triplets q;
+    q.n = grid.n;
+    std::vector<double> r;
+    detail::for_each_triple(reactions, g, grid.c, r, [&q](int row, int col, double value) {
+        q.row.push_back(row);
+        q.col.push_back(col);
+        q.value.push_back(value);
+    });
+    return q;
+}
+
+double rate_coefficient(const Grid& grid, const Eedf& F0, const std::vector<double>& g, const Process& process) {
+    if (process.cached_grid.get() != &grid) {
+        throw support::Failure("The grid cache of process " + process.display() + " is not built for this grid");
+    }
+    const std::vector<double> r = process.scatterings(g, grid.c);
+    // Per cell the electrons that leave it through this process, then weighted
+    // by the EEDF of the cell.
+    std::vector<double> P(F0.size(), 0.0);
+    for (std::size_t p = 0; p < r.size(); ++p) P[process.j[p]] += GAMMA * r[p];
+    double k = 0.0;
+    for (std::size_t l = 0; l < F0.size(); ++l) k += F0[l] * P[l];
+    return k;
+}
+
+}  // namespace varnek

@@ -69,3 +69,20 @@ TEST(CalculatorThreads, ConcurrentResultsEqualSerialOnes) {
             EXPECT_EQ(difference(seen[t][k].result, serial[k].result), "") << "thread " << t << ", point " << k;
         }
 }
+
+TEST(CalculatorThreads, TableRowsDoNotDependOnTheNumberOfThreads) {
+    const torvelan::Calculator calculator(std::filesystem::path(SOURCE_DIR) / "data" / "CS.dat");
+    const auto rows_on = [&](unsigned threads) {
+        std::vector<torvelan::TableRow> rows;
+        torvelan::compute_table(calculator, POINTS, threads,
+                                [&rows](std::size_t, torvelan::TableRow row) { rows.push_back(std::move(row)); });
+        return rows;
+    };
+    const auto one = rows_on(1);
+    const auto three = rows_on(3);
+    ASSERT_EQ(one.size(), three.size());
+    for (std::size_t k = 0; k < one.size(); ++k) {
+        EXPECT_EQ(one[k].status, three[k].status) << k;
+        if (one[k].result && three[k].result) EXPECT_EQ(difference(*one[k].result, *three[k].result), "") << k;
+    }
+}

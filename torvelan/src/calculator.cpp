@@ -111,6 +111,12 @@ Calculator::Calculator(const std::filesystem::path& cs_path)
     : prepared_(std::make_shared<const Prepared>(cs_path, read_text(cs_path))) {}
 
 const std::filesystem::path& Calculator::cross_section_file() const { return prepared_->path; }
+std::vector<std::string> Calculator::rate_signatures() const {
+    std::vector<std::string> signatures;
+    for (std::size_t k = 0; k < prepared_->signatures.size(); ++k) signatures.push_back(prepared_->signatures.signature(k));
+    return signatures;
+}
+
 const varnek::CollisionSet& Calculator::collisions() const { return prepared_->collisions; }
 const std::shared_ptr<const varnek::Grid>& Calculator::grid() const { return prepared_->grid; }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "torvelan/operating_point.hpp"
 #include "torvelan/point_result.hpp"
@@ -44,6 +46,8 @@ public:
     PointResult solve(const OperatingPoint& point) const;
 
     const std::filesystem::path& cross_section_file() const;
+    // The signatures of PointResult::rates, in the same order.
+    std::vector<std::string> rate_signatures() const;
     // The processes of the set, each with its grid cache, and the energy grid.
     const varnek::CollisionSet& collisions() const;
     const std::shared_ptr<const varnek::Grid>& grid() const;

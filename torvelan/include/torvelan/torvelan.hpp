@@ -7,3 +7,4 @@
 #include "torvelan/operating_point.hpp"
 #include "torvelan/point_result.hpp"
 #include "torvelan/repair.hpp"
+#include "torvelan/table.hpp"

@@ -1,0 +1,95 @@
+// Tables of points on worker threads: the product of the axes, rows in input
+// order whatever the number of threads, every row what compute gives, and a
+// status for each point that fails.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "calculator_support.hpp"
+#include "test_data.hpp"
+#include "torvelan/table.hpp"
+
+using torvelan::MoleFractions;
+using torvelan::OperatingPoint;
+using torvelan::TableRow;
+
+namespace {
+
+std::vector<TableRow> table(const std::vector<OperatingPoint>& points, unsigned threads) {
+    std::vector<TableRow> rows;
+    torvelan::compute_table(shipped_calculator(), points, threads, [&rows](std::size_t index, TableRow row) {
+        EXPECT_EQ(index, rows.size());  // in input order
+        rows.push_back(std::move(row));
+    });
+    return rows;
+}
+
+}  // namespace
+
+TEST(Table, PointsAreTheProductWithTheFieldVaryingFastest) {
+    const MoleFractions air{0.79, 0.21, 0, 0, 0}, n2{1, 0, 0, 0, 0};
+    const auto points = torvelan::point_grid({10, 20}, {300, 400}, {1e5}, {air, n2});
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_EQ(points[0], (OperatingPoint{10, 300, 1e5, air}));
+    EXPECT_EQ(points[1], (OperatingPoint{20, 300, 1e5, air}));
+    EXPECT_EQ(points[2], (OperatingPoint{10, 400, 1e5, air}));
+    EXPECT_EQ(points[7], (OperatingPoint{20, 400, 1e5, n2}));
+}
+
+TEST(Table, RowsAreComputeResultsWhateverTheThreadsAndFailuresHaveAStatus) {
+    const MoleFractions air{0.79, 0.21, 0, 0, 0};
+    const std::vector<OperatingPoint> points = {
+        {30, 300, 101325, air},
+        {-1, 300, 101325, air},
+        {NAN, 300, 101325, air},
+        {100, 0, 101325, air},
+        {300, 300, 101325, {0.8, 0.21, 0, 0, 0}},  // renormalised
+    };
+    const auto one = table(points, 1);
+    const auto two = table(points, 2);
+    ASSERT_EQ(one.size(), points.size());
+    ASSERT_EQ(two.size(), points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        EXPECT_EQ(one[k].status, two[k].status) << k;
+        EXPECT_EQ(one[k].result.has_value(), two[k].result.has_value()) << k;
+        if (one[k].result && two[k].result) EXPECT_EQ(difference(*one[k].result, *two[k].result), "") << k;
+    }
+    EXPECT_EQ(one[0].status, "ok");
+    EXPECT_EQ(difference(*one[0].result, shipped_calculator().compute(points[0])), "");
+    EXPECT_EQ(one[1].status, "Invalid input: Reduced electric field is negative (-1.0)");
+    EXPECT_EQ(one[2].status, "Invalid input: Reduced electric field is not finite (nan)");
+    EXPECT_EQ(one[3].status, "float division by zero (gas temperature is 0 K)");
+    EXPECT_EQ(one[4].status, "ok");
+    EXPECT_EQ(one[4].warnings.size(), 1u);
+    EXPECT_EQ(one[4].point.x.N2, 0.8 / 1.01);
+    // The values of a failed row are empty; the point is still there.
+    const auto values = torvelan::row_values(one[3], true, shipped_calculator().rate_signatures().size());
+    EXPECT_EQ(values.size() + 1, torvelan::table_columns(shipped_calculator(), true).size());
+    EXPECT_EQ(values[0], 100.0);
+    EXPECT_FALSE(values[8].has_value());
+    EXPECT_FALSE(values.back().has_value());
+}
+
+TEST(Table, ColumnsNameTheirUnits) {
+    const auto columns = torvelan::table_columns(shipped_calculator(), false);
+    const std::vector<std::string> expected = {
+        "EN_Td", "Tgas_K", "P_Pa", "x_N2", "x_O2", "x_NH3", "x_H2", "x_H2O", "status", "iterations",
+        "alpha_heat", "alpha_vib", "alpha_1", "alpha_2", "alpha_3", "alpha_4", "alpha_5", "alpha_6", "alpha_7",
+        "alpha_8", "alpha_9", "alpha_10", "alpha_11", "alpha_12", "mean_energy_eV", "mobility_N", "diffusion_N",
+        "townsend_alpha_N", "attachment_eta_N"};
+    EXPECT_EQ(columns, expected);
+    const auto with_rates = torvelan::table_columns(shipped_calculator(), true);
+    EXPECT_EQ(with_rates[columns.size()], "k(N2 -> N2(rot))");
+}
+
+TEST(Table, AFailingSinkStopsTheWork) {
+    const auto points = torvelan::point_grid({10, 20, 30, 40}, {300}, {1e5}, {{1, 0, 0, 0, 0}});
+    std::size_t delivered = 0;
+    EXPECT_THROW(torvelan::compute_table(shipped_calculator(), points, 2,
+                                         [&delivered](std::size_t, TableRow) {
+                                             if (++delivered == 2) throw std::runtime_error("disk full");
+                                         }),
+                 std::runtime_error);
+    EXPECT_EQ(delivered, 2u);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "torvelan/calculator.hpp"
+#include "torvelan/operating_point.hpp"
+#include "torvelan/point_result.hpp"
+
+namespace torvelan {
+
+// The points of a table: every combination of the values given, E/N
+// varying fastest, then gas temperature, then pressure, then mixture.
+std::vector<OperatingPoint> point_grid(const std::vector<double>& en_td, const std::vector<double>& tgas_k,
+                                       const std::vector<double>& pressure_pa,
+                                       const std::vector<MoleFractions>& mixtures);
+
+// One row of a table: the point as used, and its result or why it has none.
+struct TableRow {
+    OperatingPoint point;               // after the repairs; as given when they failed
+    std::optional<PointResult> result;  // empty when the point failed
+    std::string status;                 // "ok", or the failure, never empty
+    std::vector<std::string> warnings;  // the repairs made
+};
+
+// The row of one point, computed as tables are: the point must be finite,
+// and a result whose coefficients are not all finite counts as failed.
+TableRow table_row(const Calculator& calculator, const OperatingPoint& point);
+
+// Receives row `index` of the points; called for the rows in input order,
+// from one thread at a time, each row as soon as it and every row before
+// it are done.
+using RowSink = std::function<void(std::size_t index, TableRow row)>;
+
+// Computes the rows of `points` on `threads` worker threads (0: one per
+// core). The rows do not depend on the number of threads. An exception
+// thrown by the sink stops the work and is thrown from here.
+void compute_table(const Calculator& calculator, const std::vector<OperatingPoint>& points, unsigned threads,
+                   const RowSink& sink);
+
+// The column names of a table of the calculator's model, with units:
+// EN_Td, Tgas_K, P_Pa, x_N2 ... x_H2O, status, iterations, alpha_heat ...
+// alpha_12, mean_energy_eV, mobility_N, diffusion_N, townsend_alpha_N,
+// attachment_eta_N, and with rates one k(<signature>) per process, m³/s.
+std::vector<std::string> table_columns(const Calculator& calculator, bool with_rates);
+
+// The numbers of a row in the order of table_columns, the status column
+// left out; the value columns of a failed row are empty.
+std::vector<std::optional<double>> row_values(const TableRow& row, bool with_rates, std::size_t rate_count);
+
+}  // namespace torvelan

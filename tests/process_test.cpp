@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,17 @@ TEST(Padinterp, FirstRowIsHeldDownToZeroAndLastRowUpTo1e8) {
     EXPECT_EQ(zero_start.xs(), (std::vector<double>{0.0, 2.0, 1e8}));
     EXPECT_EQ(zero_start(1.0), 3.0);
     EXPECT_EQ(zero_start(1e8), 5.0);
+}
+
+TEST(Padinterp, RepeatedFirstEnergyGivesTheFirstValueNotANonNumber) {
+    // Step-like tables repeat an energy; at the start of a table that starts
+    // at 0 eV the two points are the first two, with no slope between them.
+    const Interpolant step = padinterp({{0.0, 0.0}, {0.0, 4.0}, {2.0, 6.0}});
+    EXPECT_EQ(step(0.0), 0.0);
+    EXPECT_EQ(step(1.0), 5.0);
+    const Interpolant elsewhere = padinterp({{1.0, 1.0}, {3.0, 1.0}, {3.0, 5.0}, {4.0, 5.0}});
+    EXPECT_EQ(elsewhere(3.0), 1.0);
+    EXPECT_EQ(elsewhere(3.5), 5.0);
 }
 
 TEST(Padinterp, QueriesOutsideZeroTo1e8Fail) {
@@ -180,6 +192,43 @@ TEST(Process, ConstructionFailures) {
     for (const auto& row : rows) {
         EXPECT_EQ(failure_message([&] { Process(record(row.kind, "N2", row.product, row.data)); }),
                   row.message);
+    }
+}
+
+TEST(Process, RefusesNumbersThatCannotDescribeACollision) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        std::string kind;
+        std::optional<double> threshold, mass_ratio;
+        Table data;
+        std::string message;  // empty: accepted
+    };
+    const Table good = {{0.0, 1e-20}, {10.0, 2e-20}};
+    const std::vector<Row> rows = {
+        {"EXCITATION", nan, {}, good, "The threshold of {EXCITATION: N2 -> X} is not a finite number: nan"},
+        {"EXCITATION", inf, {}, good, "The threshold of {EXCITATION: N2 -> X} is not a finite number: inf"},
+        {"IONIZATION", -15.6, {}, good,
+         "The threshold of {IONIZATION: N2 -> X} is negative (-15.6 eV); only an excitation can have a negative "
+         "threshold"},
+        {"EXCITATION", -0.29, {}, good, ""},  // a superelastic collision gives the electron energy
+        {"ELASTIC", {}, nan, good, "The mass ratio of {ELASTIC: N2 -> X} must be a positive finite number, not nan"},
+        {"MOMENTUM", {}, 0.0, good, "The mass ratio of {MOMENTUM: N2 -> X} must be a positive finite number, not 0"},
+        {"EFFECTIVE", {}, -2e-5, good,
+         "The mass ratio of {EFFECTIVE: N2 -> X} must be a positive finite number, not -2e-05"},
+        {"EXCITATION", 1.0, {}, {{1.0, 0.0}, {5.0, inf}},
+         "The cross-section table of {EXCITATION: N2 -> X} holds a number that is not finite, in row 2: 5 inf"},
+        {"EXCITATION", 1.0, {}, {{nan, 0.0}, {5.0, 1e-20}},
+         "The cross-section table of {EXCITATION: N2 -> X} holds a number that is not finite, in row 1: nan 0"},
+        {"ATTACHMENT", 0.0, {}, {{0.0, nan}, {5.0, 1e-20}},
+         "The cross-section table of {ATTACHMENT: N2 -> X} holds a number that is not finite, in row 1: 0 nan"},
+    };
+    for (const auto& row : rows) {
+        ProcessRecord fields = record(row.kind, "N2", "X", row.data);
+        fields.threshold = row.threshold;
+        fields.mass_ratio = row.mass_ratio;
+        const std::string failure = failure_message([&] { Process{fields}; });
+        EXPECT_EQ(failure, row.message.empty() ? "<no failure>" : row.message) << row.kind;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "main_script/run.hpp"
 
+#include <sys/stat.h>
+
 #include <iostream>
 #include <new>
 #include <optional>
@@ -9,12 +11,25 @@
 #include "main_script/report.hpp"
 #include "main_script/report_file.hpp"
 #include "support/errors.hpp"
+#include "support/text.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/repair.hpp"
 
 namespace main_script {
 
 namespace {
+
+// Creating the report truncates it: when the parameter file is the report
+// (by name, by link or hard link) the input would be lost before it is read.
+void refuse_report_as_input(const std::string& parameter_file) {
+    struct stat input {};
+    struct stat output {};
+    if (::stat(parameter_file.c_str(), &input) != 0 || ::stat(REPORT_FILE_NAME, &output) != 0) return;
+    if (input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+        throw support::Failure(support::text::quoted(parameter_file) + " is the report file " +
+                               REPORT_FILE_NAME + " itself; it is left untouched");
+    }
+}
 
 torvelan::OperatingPoint point_of(const std::vector<double>& read) {
     // The file's order: E/N, Tgas, P, then the fractions of N2, O2, NH3, H2, H2O.
@@ -23,6 +38,7 @@ torvelan::OperatingPoint point_of(const std::vector<double>& read) {
 
 void run_steps(const std::vector<std::string>& arguments, const Compute& compute, std::optional<ReportFile>& report) {
     if (arguments.size() != 1) throw support::Failure("Usage: ./main_script.exe input_params.txt");
+    refuse_report_as_input(arguments.front());
     report.emplace(REPORT_FILE_NAME);
     const torvelan::OperatingPoint read = point_of(read_input_values(arguments.front()));
     // Each warning reaches the report as it arises, so the report keeps it

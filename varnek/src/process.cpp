@@ -1,10 +1,13 @@
 #include "varnek/process.hpp"
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <utility>
 
-#include "support/errors.hpp"
 #include "detail/table_detail.hpp"
+#include "support/errors.hpp"
+#include "support/number_text.hpp"
 
 namespace varnek {
 
@@ -87,6 +90,33 @@ Process::Process(const ProcessRecord& fields) : target_name(fields.target), kind
     }
     if (detail::smallest(y) < 0) {
         throw support::Failure("Negative cross section for " + Process::display());
+    }
+    check_numbers(Process::display());
+}
+
+// A threshold or mass ratio that is not a number would put every node of the
+// grid cache out of the grid, and a table value that is not finite would
+// make every coefficient meaningless: such a process is refused here.
+void Process::check_numbers(const std::string& shown) const {
+    for (std::size_t row = 0; row < data.size(); ++row) {
+        if (std::isfinite(x[row]) && std::isfinite(y[row])) continue;
+        throw support::Failure("The cross-section table of " + shown + " holds a number that is not finite, in row " +
+                               std::to_string(row + 1) + ": " + support::number_text(x[row]) + " " +
+                               support::number_text(y[row]));
+    }
+    if (!std::isfinite(*threshold)) {
+        throw support::Failure("The threshold of " + shown + " is not a finite number: " +
+                               support::number_text(*threshold));
+    }
+    // Only an excitation can hand energy to the electron (a superelastic
+    // collision); an ionisation cannot, and the other kinds have no threshold.
+    if (*threshold < 0 && kind != "EXCITATION") {
+        throw support::Failure("The threshold of " + shown + " is negative (" + support::number_text(*threshold) +
+                               " eV); only an excitation can have a negative threshold");
+    }
+    if (mass_ratio && !(*mass_ratio > 0 && std::isfinite(*mass_ratio))) {
+        throw support::Failure("The mass ratio of " + shown + " must be a positive finite number, not " +
+                               support::number_text(*mass_ratio));
     }
 }
 

@@ -64,6 +64,11 @@ public:
 protected:
     struct NullTag {};
     Process(NullTag, std::string target_name, std::string kind);
+
+private:
+    // Every table value, the threshold and the mass ratio finite; only an
+    // excitation may have a negative threshold; a mass ratio is positive.
+    void check_numbers(const std::string& shown) const;
 };
 
 // A process with a zero cross-section, built from a target name and a kind.

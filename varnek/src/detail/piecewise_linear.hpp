@@ -17,6 +17,9 @@ inline double piecewise_linear(const std::vector<double>& xs, const std::vector<
     const auto first_not_below = std::lower_bound(xs.begin(), xs.end(), e);
     const std::size_t k =
         std::clamp<std::size_t>(static_cast<std::size_t>(first_not_below - xs.begin()), 1, last);
+    // Two points at one energy make a segment of zero width, without a slope
+    // (met only at the lowest energy, where k is held at 1): the first wins.
+    if (xs[k] == xs[k - 1]) return ys[k - 1];
     return ys[k - 1] + (ys[k] - ys[k - 1]) / (xs[k] - xs[k - 1]) * (e - xs[k - 1]);
 }
 

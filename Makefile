@@ -1,10 +1,12 @@
 # make run [PARAMS=file]   build the calculator and run it on a parameter file
 # make test                every test: sanitizers, threads, the installed library
 # make bench               build in Release and run the benchmarks
+# make fuzz                run every fuzz target for FUZZ_SECONDS (default 60)
 # make clean               remove the build directories
 
 PARAMS ?= examples/dry_air_100Td.txt
 JOBS ?= 2
+FUZZ_SECONDS ?= 60
 
 # Keep the output of the nested build tool free of directory chatter.
 MAKEFLAGS += --no-print-directory
@@ -13,9 +15,10 @@ BUILD_DIR := build
 TEST_DIR := build-test
 TSAN_DIR := build-tsan
 BENCH_DIR := build-bench
+FUZZ_DIR := build-fuzz
 RUN_DIR := $(BUILD_DIR)/run
 
-.PHONY: run test test-sanitized test-threads test-install release bench deps clean
+.PHONY: run test test-sanitized test-threads test-install release bench fuzz deps clean
 
 deps:
 	@.ci/ensure-deps
@@ -60,5 +63,12 @@ bench: deps
 	$(BENCH_DIR)/bench/solver_bench
 	bench/time_runs.sh $(BENCH_DIR)/main_script 31 examples/dry_air_100Td.txt examples/nh3_air_100Td.txt
 
+# Coverage-guided fuzzing of the readers; findings stay in $(FUZZ_DIR)/artifacts.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_DIR) --target cross_sections_fuzz parameter_file_fuzz -j $(JOBS)
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(TSAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(TSAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)

@@ -31,7 +31,7 @@ public:
         asked_.insert(signature);
         const auto found = table_.find(signature);
         if (found == table_.end()) {
-            throw support::MissingKey("Process " + target_of(signature) + " not found");
+            throw support::MissingKey("Process " + target_of(signature) + " not found", target_of(signature));
         }
         return found->second;
     }

@@ -90,6 +90,7 @@ TEST(SolverSetup, SearchFormsAndFailures) {
         FAIL();
     } catch (const MissingKey& e) {
         EXPECT_STREQ(e.what(), "Process X not found");  // names the target, not the product
+        EXPECT_EQ(e.key(), "X");
     }
     try {
         solver->search("Z -> Z*");
@@ -292,8 +293,10 @@ TEST(Rates, SignatureProcessAndWeighting) {
     Process& exc = solver->search("X -> X*");
     const double by_name = solver->rate(f, "X -> X*");
     EXPECT_GT(by_name, 0.0);
+    // A second call finds the grid cache built and gives the same value.
+    const double* cache = exc.eps.data();
     EXPECT_EQ(solver->rate(f, exc), by_name);
-    EXPECT_EQ(solver->rate(f, exc), by_name);  // cached on the second call
+    EXPECT_EQ(exc.eps.data(), cache);
     EXPECT_DOUBLE_EQ(solver->rate(f, exc, true), by_name * 0.6);
     solver->target("X").density = 0.0;
     EXPECT_EQ(solver->rate(f, exc, true), 0.0);

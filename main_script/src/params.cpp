@@ -76,7 +76,11 @@ std::vector<double> read_input_values(const std::string& filepath) {
     if (file.exceeded) {
         throw support::Failure(quoted(filepath) + " is larger than 1 MiB, too large for a parameter file");
     }
-    const std::string_view text = support::text::without_bom(file.bytes);
+    return input_values_of(file.bytes, filepath);
+}
+
+std::vector<double> input_values_of(std::string_view bytes, const std::string& filepath) {
+    const std::string_view text = support::text::without_bom(bytes);
     if (const auto bad = support::text::first_invalid_utf8(text)) {
         const std::size_t line = split_lines(text.substr(0, *bad + 1)).size();
         throw support::Failure(line_of(filepath, line) + " is not UTF-8 text: " +

@@ -1,29 +1,20 @@
 #include "main_script/report_file.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 #include "support/errors.hpp"
-#include "support/text.hpp"
+#include "support/system_failure.hpp"
 
 namespace main_script {
 
-namespace {
-
-std::string system_failure(const char* what, const std::string& path, int error) {
-    return std::string(what) + " " + support::text::quoted(path) + ": " + std::strerror(error);
-}
-
-}  // namespace
-
 ReportFile::ReportFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w")) {
-    if (!file_) throw support::Failure(system_failure("cannot create", path_, errno));
+    if (!file_) throw support::Failure(support::system_failure("cannot create", path_, errno));
 }
 
 void ReportFile::write(const std::string& text) {
     if (!file_) return;
     if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) {
-        throw support::Failure(system_failure("cannot write", path_, errno));
+        throw support::Failure(support::system_failure("cannot write", path_, errno));
     }
 }
 
@@ -33,7 +24,7 @@ void ReportFile::close() {
     const bool failed = std::ferror(file) != 0;
     errno = 0;
     if (std::fclose(file) != 0 || failed) {
-        throw support::Failure(system_failure("cannot write", path_, errno != 0 ? errno : EIO));
+        throw support::Failure(support::system_failure("cannot write", path_, errno != 0 ? errno : EIO));
     }
 }
 

@@ -5,18 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "support/errors.hpp"
-#include "support/text.hpp"
+#include "support/system_failure.hpp"
 
 namespace support {
 
 namespace {
-
-std::string system_failure(const char* what, const std::string& path, int error) {
-    return std::string(what) + " " + support::text::quoted(path) + ": " + std::strerror(error);
-}
 
 // Closes the descriptor on every path out of read_at_most.
 class Descriptor {

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "torvelan/calculator.hpp"
 #include "torvelan/errors.hpp"
@@ -15,6 +16,7 @@
 #include "torvelan/torvelan.h"
 
 struct torvelan_calculator {
+    explicit torvelan_calculator(torvelan::Calculator c) : calculator(std::move(c)) {}
     torvelan::Calculator calculator;
 };
 

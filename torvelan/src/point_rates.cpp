@@ -23,7 +23,7 @@ std::size_t SignatureIndex::find(const std::string& signature) const {
     const auto [target, product] = varnek::split_signature(signature);
     if (collisions_->index_of(target) < 0) throw support::MissingKey(target);
     const auto found = by_parts_.find({target, product});
-    if (found == by_parts_.end()) throw support::MissingKey("Process " + target + " not found");
+    if (found == by_parts_.end()) throw support::MissingKey("Process " + target + " not found", target);
     return found->second;
 }
 

@@ -66,7 +66,7 @@ std::shared_ptr<Process> CollisionSet::add_process(const ProcessRecord& fields) 
 
 std::vector<Process*> CollisionSet::search_all(const std::string& target_name, const std::string& product) const {
     const ProcessList& found = target(target_name).by_product(product);
-    if (found.empty()) throw support::MissingKey("Process " + target_name + " not found");
+    if (found.empty()) throw support::MissingKey("Process " + target_name + " not found", target_name);
     std::vector<Process*> result;
     result.reserve(found.size());
     for (const auto& p : found) result.push_back(p.get());

@@ -24,5 +24,7 @@ std::vector<std::string_view> split_lines(std::string_view text);
 // "/" to the end of the line; tokens are separated by white space; every
 // token is converted before the count of eight is checked.
 std::vector<double> read_input_values(const std::string& filepath);
+// The same for the file's bytes; `filepath` names the file in messages.
+std::vector<double> input_values_of(std::string_view bytes, const std::string& filepath);
 
 }  // namespace main_script

@@ -92,7 +92,7 @@ TEST(Calculator, SameBitsAsTheSolverAndModelStepByStep) {
 TEST(Calculator, ReferencePointsAsTheirReports) {
     // The independent implementation's iteration counts, and its coefficients
     // to the six digits its reports show.
-    for (const char* name : {"air_120Td", "five_gases_60Td", "n2_300Td", "nh3_air_180Td"}) {
+    for (const char* name : REFERENCE_POINTS) {
         const auto ref = load_reference_json(name);
         const auto& in = ref["inputs"];
         const OperatingPoint p{number(in["EN"]), number(in["Tgas"]), number(in["P"]),

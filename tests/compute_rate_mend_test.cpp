@@ -33,7 +33,7 @@ TEST_P(PureWater, CoefficientsAreFiniteAndAddUpToOne) {
     EXPECT_DOUBLE_EQ(e.E_pulse, deposited);
 
     double sum = 0.0;
-    for (const double alpha : fractions(e)) {
+    for (const double alpha : coefficients(k, water)) {
         EXPECT_TRUE(std::isfinite(alpha));
         sum += alpha;
     }

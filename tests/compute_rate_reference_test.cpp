@@ -48,7 +48,7 @@ TEST_P(ReferencePoint, ChannelVibrationalAndDepositedEnergiesMatch) {
 TEST_P(ReferencePoint, FractionsMatchAndAddUpToOne) {
     const Reference ref = load_reference(GetParam());
     const TableRates rates(ref.rates);
-    const auto got = fractions(evaluate(rates, ref.conditions));
+    const auto got = coefficients(rates, ref.conditions);
     double sum = 0.0;
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(got[i], ref.expected_fractions[i]) << ref.name << " result " << i + 1;

@@ -84,16 +84,9 @@ inline Energies evaluate(const compute_rate::ElectronRates& k, const Conditions&
     return out;
 }
 
-// The fourteen coefficients in report order: heating (the remainder),
-// vibration, then the channels, where results 11 to 13 take E_10, E_11, E_9.
-inline std::array<double, 14> fractions(const Energies& e) {
-    const double Ep = e.E_pulse;
-    double E_fgh = Ep;
-    for (const double E_i : e.E) E_fgh = E_fgh - E_i;
-    E_fgh = E_fgh - e.E_vib;
-    const auto& E = e.E;
-    return {E_fgh / Ep, e.E_vib / Ep, E[0] / Ep, E[1] / Ep, E[2] / Ep, E[3] / Ep, E[4] / Ep,
-            E[5] / Ep, E[6] / Ep, E[7] / Ep, E[9] / Ep, E[10] / Ep, E[8] / Ep, E[11] / Ep};
+// The fourteen coefficients of the product itself, for conditions.
+inline std::array<double, 14> coefficients(const compute_rate::ElectronRates& k, const Conditions& c) {
+    return compute_rate::branching_coefficients(k, c.x_N2, c.x_O2, c.x_NH3, c.x_H2, c.x_H2O, c.Tgas, c.P);
 }
 
 // One operating point of the independent implementation.
@@ -124,8 +117,5 @@ inline Reference load_reference(const std::string& name) {
     for (int i = 0; i < 14; ++i) ref.expected_fractions[i] = number(ordered.at(i));
     return ref;
 }
-
-inline const std::array<const char*, 4> REFERENCE_POINTS = {"air_120Td", "five_gases_60Td",
-                                                           "n2_300Td", "nh3_air_180Td"};
 
 }  // namespace compute_rate_test

@@ -93,13 +93,8 @@ TEST(HostileInput, TheReportAsParameterFileIsLeftIntact) {
 // repeated point once made the derived elastic cross section not a number.
 TEST(HostileInput, RepeatedEnergyAtTheStartOfATable) {
     auto records = shipped_records();
-    varnek::ProcessRecord step;
-    step.kind = "EXCITATION";
-    step.target = "N2";
-    step.product = "N2(step)";
-    step.threshold = 0.0;
-    step.data = {{0.0, 0.0}, {0.0, 1e-22}, {5.0, 1e-22}, {100.0, 1e-22}};
-    records.push_back(step);
+    records.push_back(record("EXCITATION", "N2", "N2(step)", {{0.0, 0.0}, {0.0, 1e-22}, {5.0, 1e-22}, {100.0, 1e-22}},
+                             {.threshold = 0.0}));
     const torvelan::PointResult r = calculator_for(records).compute({100, 300, 101325, {0.79, 0.21, 0, 0, 0}});
     for (const double alpha : r.coefficients) EXPECT_TRUE(std::isfinite(alpha));
     EXPECT_GT(r.iterations, 0);

@@ -123,7 +123,7 @@ TEST(Pipeline, MissingTargetsAreReportedInTheOrderNH3N2O2H2H2O) {
 // The program, run on the parameter files of the four reference points,
 // writes their reports byte for byte.
 TEST(Pipeline, ReportsOfTheReferencePointsAreReproduced) {
-    for (const char* name : {"air_120Td", "nh3_air_180Td", "five_gases_60Td", "n2_300Td"}) {
+    for (const char* name : REFERENCE_POINTS) {
         const TempDir work, scratch;
         const std::string reference = std::string(FIXTURES_DIR) + "/reference/" + name;
         const ProgramRun r = run_program(MAIN_SCRIPT, {reference + ".txt"}, work.path(), scratch);

@@ -7,26 +7,13 @@
 #include <vector>
 
 #include "failure_message.hpp"
+#include "test_data.hpp"
 #include "support/errors.hpp"
 #include "varnek/process.hpp"
 
 using namespace varnek;
 using support::Failure;
 using support::MissingKey;
-
-namespace {
-
-ProcessRecord record(const std::string& kind, const std::string& target,
-                     std::optional<std::string> product, Table data) {
-    ProcessRecord fields;
-    fields.kind = kind;
-    fields.target = target;
-    fields.product = std::move(product);
-    fields.data = std::move(data);
-    return fields;
-}
-
-}  // namespace
 
 TEST(Padinterp, FirstRowIsHeldDownToZeroAndLastRowUpTo1e8) {
     const Interpolant late_start = padinterp({{0.5, 2.0}, {1.5, 4.0}, {2.5, 3.0}});

@@ -8,6 +8,7 @@
 #include "main_script/params.hpp"
 #include "main_script/report.hpp"
 #include "temp_dir.hpp"
+#include "test_data.hpp"
 #include "torvelan/repair.hpp"
 
 using main_script::result_section;
@@ -61,7 +62,7 @@ TEST(Report, WarningsEndInAnEmptyLine) {
 TEST(Report, EchoMatchesTheReferenceReports) {
     const std::filesystem::path dir = std::filesystem::path(FIXTURES_DIR) / "reference";
     const std::string marker = "!!!   Input parameters   !!!\n";
-    for (const char* name : {"air_120Td", "five_gases_60Td", "n2_300Td", "nh3_air_180Td"}) {
+    for (const char* name : REFERENCE_POINTS) {
         const auto r = main_script::read_input_values((dir / (std::string(name) + ".txt")).string());
         std::string warnings;
         const auto used = torvelan::repaired({r[0], r[1], r[2], {r[3], r[4], r[5], r[6], r[7]}},

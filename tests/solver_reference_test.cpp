@@ -70,4 +70,4 @@ TEST_P(SolverReferencePoint, SolverMatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourPoints, SolverReferencePoint,
-                         testing::Values("air_120Td", "nh3_air_180Td", "five_gases_60Td", "n2_300Td"));
+                         testing::ValuesIn(REFERENCE_POINTS));

@@ -18,30 +18,17 @@ using support::MissingKey;
 
 namespace {
 
-ProcessRecord record(std::string kind, std::string target, std::optional<std::string> product,
-                     std::optional<double> threshold, Table data,
-                     std::optional<double> mass_ratio = std::nullopt) {
-    ProcessRecord r;
-    r.kind = std::move(kind);
-    r.target = std::move(target);
-    r.product = std::move(product);
-    r.threshold = threshold;
-    r.mass_ratio = mass_ratio;
-    r.data = std::move(data);
-    return r;
-}
-
 // A two-species toy gas: X with elastic, an excitation at 10 eV, an ionisation
 // at 15 eV and an attachment; Y only elastic and an excitation.
 std::vector<ProcessRecord> toy_gas() {
     return {
-        record("EFFECTIVE", "X", std::nullopt, std::nullopt, {{0, 6e-20}, {10, 1e-19}, {100, 5e-20}}, 2e-5),
-        record("EXCITATION", "X", "X*", 10.0, {{10, 0}, {20, 2e-20}, {100, 1e-20}}),
-        record("IONIZATION", "X", "X^+", 15.0, {{15, 0}, {50, 3e-20}, {100, 2e-20}}),
-        record("ATTACHMENT", "X", "X^-", 0.0, {{0, 0}, {5, 1e-22}, {8, 0}}),
-        record("ELASTIC", "Y", std::nullopt, std::nullopt, {{0, 1e-19}, {100, 1e-19}}, 1e-5),
-        record("EXCITATION", "Y", "Y*", 3.0, {{3, 0}, {6, 1e-20}, {100, 1e-20}}),
-        record("EXCITATION", "X", "X*", 11.0, {{11, 0}, {100, 1e-20}}),
+        record("EFFECTIVE", "X", std::nullopt, {{0, 6e-20}, {10, 1e-19}, {100, 5e-20}}, {.mass_ratio = 2e-5}),
+        record("EXCITATION", "X", "X*", {{10, 0}, {20, 2e-20}, {100, 1e-20}}, {.threshold = 10.0}),
+        record("IONIZATION", "X", "X^+", {{15, 0}, {50, 3e-20}, {100, 2e-20}}, {.threshold = 15.0}),
+        record("ATTACHMENT", "X", "X^-", {{0, 0}, {5, 1e-22}, {8, 0}}, {.threshold = 0.0}),
+        record("ELASTIC", "Y", std::nullopt, {{0, 1e-19}, {100, 1e-19}}, {.mass_ratio = 1e-5}),
+        record("EXCITATION", "Y", "Y*", {{3, 0}, {6, 1e-20}, {100, 1e-20}}, {.threshold = 3.0}),
+        record("EXCITATION", "X", "X*", {{11, 0}, {100, 1e-20}}, {.threshold = 11.0}),
     };
 }
 
@@ -187,7 +174,7 @@ TEST(GridCache, BuiltOncePerGridObject) {
 
 TEST(GridCache, ThresholdAboveTheGridGivesNoSegments) {
     auto grid = pipeline_grid();
-    Process high(record("EXCITATION", "X", "X**", 150.0, {{150, 0}, {200, 1e-20}}));
+    Process high(record("EXCITATION", "X", "X**", {{150, 0}, {200, 1e-20}}, {.threshold = 150.0}));
     high.set_grid_cache(grid);
     EXPECT_TRUE(high.j.empty());
     EXPECT_TRUE(high.scatterings(std::vector<double>(500, -1.0), grid->c).empty());
@@ -362,7 +349,7 @@ TEST(EedfIteration, StepSolvesTheLinearSystemWithEitherSolver) {
     for (const bool superelastic : {false, true}) {
         auto solver = std::make_unique<BoltzmannSolver>(pipeline_grid());
         auto gas = toy_gas();
-        if (superelastic) gas.push_back(record("EXCITATION", "Y", "Y(down)", -3.0, {{0, 1e-21}, {100, 1e-21}}));
+        if (superelastic) gas.push_back(record("EXCITATION", "Y", "Y(down)", {{0, 1e-21}, {100, 1e-21}}, {.threshold = -3.0}));
         solver->load_collisions(gas);
         solver->target("X").density = 0.6;
         solver->target("Y").density = 0.4;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "failure_message.hpp"
+#include "test_data.hpp"
 #include "support/errors.hpp"
 #include "log_capture.hpp"
 #include "support/log.hpp"
@@ -15,23 +16,16 @@
 using namespace varnek;
 using support::Failure;
 using support::MissingKey;
-namespace log = support::log;
 
 namespace {
 
 // Everything logged at or above `level` while `action` runs.
-std::string stderr_of(log::Level level, const std::function<void()>& action) { return log_lines(level, action); }
+std::string stderr_of(support::log::Level level, const std::function<void()>& action) { return log_lines(level, action); }
 
 std::shared_ptr<Process> process(const std::string& kind, const std::string& target,
                                  std::optional<std::string> product, Table data,
                                  std::optional<double> mass_ratio = std::nullopt) {
-    ProcessRecord fields;
-    fields.kind = kind;
-    fields.target = target;
-    fields.product = std::move(product);
-    fields.data = std::move(data);
-    fields.mass_ratio = mass_ratio;
-    return std::make_shared<Process>(fields);
+    return std::make_shared<Process>(record(kind, target, std::move(product), std::move(data), {.mass_ratio = mass_ratio}));
 }
 
 // A cross-section of one value at every energy up to 1e8 eV.
@@ -103,7 +97,7 @@ TEST(Target, MassRatioComesFromTheFirstProcessAndMustNotChange) {
 }
 
 TEST(Target, DebugRecordsOfConstructionAndAdoption) {
-    const std::string text = stderr_of(log::Level::debug, [] {
+    const std::string text = stderr_of(support::log::Level::debug, [] {
         Target target("N2");
         target.add_process(effective("EFFECTIVE", {{0.0, 1.0}, {1.0, 1.0}}));
         target.add_process(constant("EXCITATION", "N2(C3)", 0.5));
@@ -124,7 +118,7 @@ TEST(EnsureElastic, ElasticPresentLeavesTargetUnchanged) {
     const auto elastic = process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}}, 1.95e-05);
     target.add_process(elastic);
     target.add_process(constant("EXCITATION", "N2(C3)", 5.0));
-    const std::string warnings = stderr_of(log::Level::warning, [&] { target.ensure_elastic(); });
+    const std::string warnings = stderr_of(support::log::Level::warning, [&] { target.ensure_elastic(); });
     EXPECT_EQ(warnings, "");
     EXPECT_EQ(target.elastic, ProcessList{elastic});
     EXPECT_EQ(elastic->y, (std::vector<double>{1.0, 1.0}));
@@ -175,7 +169,7 @@ TEST(EnsureElastic, NegativeAfterSubtractionIsClampedWithTwoWarnings) {
     target.add_process(effective("EFFECTIVE", {{0.0, 1.0}, {1.0, 1.0}, {2.0, 1.0}, {3.0, 1.0}}));
     target.add_process(process("EXCITATION", "N2", "N2(A3)",
                                {{0.0, 0.0}, {1.0, 1.0}, {2.0, 3.0}, {3.0, 0.5}}));
-    const std::string warnings = stderr_of(log::Level::warning, [&] { target.ensure_elastic(); });
+    const std::string warnings = stderr_of(support::log::Level::warning, [&] { target.ensure_elastic(); });
     EXPECT_EQ(warnings,
               "WARNING:root:After substracting INELASTIC from EFFECTIVE, target N2 has negative "
               "cross-section.\n"
@@ -187,7 +181,7 @@ TEST(EnsureElastic, NegativeAfterSubtractionIsClampedWithTwoWarnings) {
 TEST(EnsureElastic, TargetWithoutElasticOrEffectiveOnlyWarns) {
     Target target("H2");
     target.add_process(process("EXCITATION", "H2", "H2(v1)", {{0.5, 1.0}, {2.0, 1.0}}));
-    const std::string warnings = stderr_of(log::Level::warning, [&] { target.ensure_elastic(); });
+    const std::string warnings = stderr_of(support::log::Level::warning, [&] { target.ensure_elastic(); });
     EXPECT_EQ(warnings, "WARNING:root:Target H2 has no ELASTIC or EFFECTIVE cross sections\n");
     EXPECT_TRUE(target.elastic.empty());
     EXPECT_TRUE(target.everything() == target.inelastic());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,29 @@ inline const std::vector<varnek::ProcessRecord>& shipped_records() {
         return varnek::parse(in);
     }();
     return records;
+}
+
+// The operating points of an independent implementation, in fixtures/reference.
+inline const std::vector<const char*> REFERENCE_POINTS = {"air_120Td", "five_gases_60Td", "n2_300Td",
+                                                          "nh3_air_180Td"};
+
+// The fields of a process record that only some kinds have.
+struct RecordExtras {
+    std::optional<double> threshold;   // eV
+    std::optional<double> mass_ratio;  // electron mass / target mass
+};
+
+// A process record as the reader makes one.
+inline varnek::ProcessRecord record(std::string kind, std::string target, std::optional<std::string> product,
+                                    varnek::Table data, RecordExtras extras = {}) {
+    varnek::ProcessRecord r;
+    r.kind = std::move(kind);
+    r.target = std::move(target);
+    r.product = std::move(product);
+    r.data = std::move(data);
+    r.threshold = extras.threshold;
+    r.mass_ratio = extras.mass_ratio;
+    return r;
 }
 
 // A calculator on the shipped cross-section set, built once per test program.

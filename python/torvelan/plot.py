@@ -115,6 +115,7 @@ def swarm(table, fig=None):
             scale = "linear"  # a gas without attachment, say
         ax.plot(en, values, marker=".")
         ax.set_xscale("log")
+        ax.set_xlim(en[0], en[-1])
         ax.set_yscale(scale)
         ax.set_ylabel(label)
         ax.set_xlabel("E/N (Td)")

@@ -102,3 +102,11 @@ def test_table_of_main_script_points(calculator, main_script):
     for i, point in enumerate(POINTS):
         report = main_script(point)
         assert {name: f"{table[name][i]:.6e}" for name in report.coefficients} == report.coefficients
+
+
+def test_to_frame_keeps_the_columns_and_values(small_table):
+    pandas = pytest.importorskip("pandas")
+    frame = torvelan.to_frame(small_table)
+    assert isinstance(frame, pandas.DataFrame) and list(frame.columns) == list(small_table)
+    assert list(frame["status"]) == small_table["status"]
+    assert np.array_equal(frame["alpha_1"].to_numpy(), small_table["alpha_1"])

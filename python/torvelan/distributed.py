@@ -45,7 +45,8 @@ class PendingTable:
         self.points = points
         self.columns = client.submit(_columns, cs, rates)
         chunks = [points[start:start + chunk] for start in range(0, len(points), chunk)]
-        self.futures = client.map(_chunk_rows, chunks, cs=cs, rates=rates)
+        # Every table is computed anew, never taken from an earlier one still held.
+        self.futures = client.map(_chunk_rows, chunks, cs=cs, rates=rates, pure=False)
         self._client = client
 
     def result(self):

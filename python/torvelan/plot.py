@@ -52,7 +52,9 @@ def branching(table, ax=None):
         import matplotlib.pyplot as plt
         _, ax = plt.subplots(figsize=(9, 5), layout="constrained")
     import matplotlib
-    colours = matplotlib.colormaps["tab20"].colors
+    # The ten strong colours first, so that neighbouring bands differ.
+    palette = matplotlib.colormaps["tab20"].colors
+    colours = palette[0::2] + palette[1::2]
     labels = [channel_label(name, reaction) for name, reaction, _ in CHANNELS]
     bands = ax.stackplot(en, shares, colors=colours[:len(CHANNELS)], labels=labels)
     # Channels that take no energy anywhere in the sweep stay out of the legend.

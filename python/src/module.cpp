@@ -22,14 +22,17 @@ PYBIND11_MODULE(_torvelan, module) {
     // Every failure of the library reaches Python as torvelan.Error, a
     // ValueError, with the text main_script prints after "Error: " (a
     // convergence failure says how far the iteration got).
-    static py::exception<torvelan::Error> error(module, "Error", PyExc_ValueError);
+    py::exception<torvelan::Error> error(module, "Error", PyExc_ValueError);
     error.attr("__module__") = "torvelan";
     error.doc() = "A cross-section file or an operating point the calculator cannot use.";
+    // Kept for the life of the process, never released at exit, when the
+    // interpreter may be gone already; the module holds its own reference.
+    static PyObject* const error_type = error.release().ptr();
     py::register_local_exception_translator([](std::exception_ptr raised) {
         try {
             if (raised) std::rethrow_exception(raised);
         } catch (const torvelan::Error& failure) {
-            error(torvelan::describe(failure).c_str());
+            PyErr_SetString(error_type, torvelan::describe(failure).c_str());
         }
     });
 

@@ -9,6 +9,7 @@ torvelan.plot draws tables and EEDFs; torvelan.distributed computes tables
 on a Dask cluster.
 """
 
+from . import _arguments
 from ._torvelan import CHANNELS, SPECIES, Error, Result
 from ._arguments import POINT_COLUMNS
 from .calculator import Calculator
@@ -19,7 +20,6 @@ from .tables import RepairWarning, to_frame
 def points(en, tgas=None, pressure=None, *, mixture):
     """The points of a table as an (n, 8) array, in table order (E/N
     fastest, then Tgas, pressure, mixture), for Calculator.table(points=...)."""
-    from . import _arguments
     return _arguments.points(en, tgas, pressure, mixture, None)
 
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bindings.hpp"
+#include "interruptible.hpp"
 #include "torvelan/calculator.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/table.hpp"
@@ -57,10 +58,11 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
     double* const out = values.mutable_data();
     std::vector<std::string> status(count);
     std::vector<std::vector<std::string>> warnings(count);
+    bool finished = false;
     {
         // The sink writes into memory the array owns and touches no Python object.
         const py::gil_scoped_release released;
-        compute_table(calculator, grid, threads, [&](std::size_t i, TableRow row) {
+        finished = compute_table_interruptibly(calculator, grid, threads, [&](std::size_t i, TableRow row) {
             const std::vector<std::optional<double>> row_numbers = row_values(row, with_rates, rate_count);
             for (std::size_t c = 0; c < value_columns; ++c)
                 out[c * count + i] = row_numbers[c].value_or(std::numeric_limits<double>::quiet_NaN());
@@ -68,6 +70,7 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
             warnings[i] = std::move(row.warnings);
         });
     }
+    if (!finished) throw py::error_already_set();  // KeyboardInterrupt, say
     py::list repairs;
     for (std::size_t i = 0; i < count; ++i)
         if (!warnings[i].empty()) repairs.append(py::make_tuple(i, warnings[i]));

@@ -1,5 +1,10 @@
 """compute and table give the numbers main_script reports, bit for bit."""
 
+import os
+import signal
+import threading
+import time
+
 import numpy as np
 import pytest
 
@@ -110,3 +115,16 @@ def test_to_frame_keeps_the_columns_and_values(small_table):
     assert isinstance(frame, pandas.DataFrame) and list(frame.columns) == list(small_table)
     assert list(frame["status"]) == small_table["status"]
     assert np.array_equal(frame["alpha_1"].to_numpy(), small_table["alpha_1"])
+
+
+def test_ctrl_c_stops_a_long_table(calculator):
+    # Minutes of points; the signal comes a fifth of a second in. The bound
+    # below only tells a table that stopped from one that ran to its end.
+    timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        calculator.table(en=np.logspace(0, 3, 20000), mixture=DRY_AIR, threads=2)
+    timer.join()
+    assert time.monotonic() - start < 30
+    assert calculator.table(en=[100.0], mixture=DRY_AIR)["status"] == ["ok"]

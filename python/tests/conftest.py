@@ -31,7 +31,7 @@ class Report:
         self.stdout = stdout.strip()
         self.coefficients = {name: value for value, name in re.findall(r"^(\S+)\s+! (alpha_\w+)", text, re.M)}
         self.warnings = re.findall(r"^! WARNING: (.*)$", text, re.M)
-        self.inputs = [value for value in re.findall(r"^! .*?= (\S+)$", text, re.M)]
+        self.inputs = re.findall(r"^! .*?= (\S+)$", text, re.M)
 
 
 @pytest.fixture
@@ -41,10 +41,11 @@ def main_script(tmp_path):
         pytest.fail(f"no main_script at {MAIN_SCRIPT}: build it (make python) or set TORVELAN_MAIN_SCRIPT")
 
     def run(point):
+        report = tmp_path / "output_coefficients.txt"
+        report.unlink(missing_ok=True)
         (tmp_path / "point.txt").write_text(" ".join(repr(float(v)) for v in point) + "\n")
         done = subprocess.run([str(MAIN_SCRIPT), "point.txt"], cwd=tmp_path, capture_output=True, text=True,
                               timeout=120)
-        report = tmp_path / "output_coefficients.txt"
         return Report(done.stdout, report.read_text() if report.exists() else "")
 
     return run

@@ -117,7 +117,15 @@ def test_to_frame_keeps_the_columns_and_values(small_table):
     assert np.array_equal(frame["alpha_1"].to_numpy(), small_table["alpha_1"])
 
 
-def test_ctrl_c_stops_a_long_table(calculator):
+@pytest.fixture
+def ctrl_c_raises():
+    # A process started in the background of a shell ignores SIGINT.
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
+    yield
+    signal.signal(signal.SIGINT, previous)
+
+
+def test_ctrl_c_stops_a_long_table(calculator, ctrl_c_raises):
     # Minutes of points; the signal comes a fifth of a second in. The bound
     # below only tells a table that stopped from one that ran to its end.
     timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))

@@ -1,5 +1,6 @@
 # make run [PARAMS=file]   build the calculator and run it on a parameter file
-# make test                every test: sanitizers, threads, the installed library
+# make python              build the Python package into build/python (PYTHONPATH=build/python)
+# make test                every test: sanitizers, threads, the installed library, Python
 # make bench               build in Release and run the benchmarks
 # make fuzz                run every fuzz target for FUZZ_SECONDS (default 60)
 # make clean               remove the build directories
@@ -7,6 +8,8 @@
 PARAMS ?= examples/dry_air_100Td.txt
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
+# Debian's interpreter, where python3-numpy, -matplotlib and -distributed install.
+PYTHON ?= /usr/bin/python3
 
 # Keep the output of the nested build tool free of directory chatter.
 MAKEFLAGS += --no-print-directory
@@ -18,7 +21,7 @@ BENCH_DIR := build-bench
 FUZZ_DIR := build-fuzz
 RUN_DIR := $(BUILD_DIR)/run
 
-.PHONY: run test test-sanitized test-threads test-install release bench fuzz deps clean
+.PHONY: run test test-sanitized test-threads test-install test-python python release bench fuzz deps clean
 
 deps:
 	@.ci/ensure-deps
@@ -39,7 +42,7 @@ run: release
 	fi; \
 	exit $$status
 
-test: test-sanitized test-threads test-install
+test: test-sanitized test-threads test-install test-python
 
 # Every unit and end-to-end test with the address and undefined-behaviour sanitizers.
 test-sanitized: deps
@@ -56,6 +59,16 @@ test-threads: deps
 # The Release build installed, and a program built against it with find_package.
 test-install: release
 	tests/install/check.sh $(BUILD_DIR)
+
+# The extension module and the package, beside main_script, which the Python
+# tests compare with.
+python: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DPython_EXECUTABLE=$(PYTHON)
+	cmake --build $(BUILD_DIR) --target main_script python_package -j $(JOBS)
+
+# The Python package with pytest, after the C++ tests.
+test-python: python
+	PYTHONPATH=$(BUILD_DIR)/python $(PYTHON) -m pytest -q python/tests
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF

@@ -1,0 +1,111 @@
+// The Calculator as the Python package uses it: one point at a time, or a
+// table of points computed on C++ threads with the interpreter released.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bindings.hpp"
+#include "interruptible.hpp"
+#include "torvelan/calculator.hpp"
+#include "torvelan/errors.hpp"
+#include "torvelan/table.hpp"
+
+namespace py = pybind11;
+
+namespace torvelan::python {
+
+namespace {
+
+// A point as a row of eight numbers: E/N (Td), Tgas (K), P (Pa), then the
+// mole fractions in the order of SPECIES.
+constexpr std::size_t POINT_COLUMNS = 8;
+using PointArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+OperatingPoint point_of(const double* v) { return {v[0], v[1], v[2], {v[3], v[4], v[5], v[6], v[7]}}; }
+
+Calculator open(const std::optional<std::string>& cs) { return cs ? Calculator(*cs) : Calculator(); }
+
+// A point computed as a table row is, so that compute and table check the
+// same things; its failure raised with the row's status text.
+PointResult compute(const Calculator& calculator, double en_td, double tgas_k, double pressure_pa,
+                    const std::array<double, 5>& x) {
+    TableRow row = table_row(calculator, {en_td, tgas_k, pressure_pa, {x[0], x[1], x[2], x[3], x[4]}});
+    if (!row.result) throw Error(row.status);
+    return std::move(*row.result);
+}
+
+// The rows of a table: the columns of table_columns but status, one row of
+// the returned array per column (NaN where a failed point has no value), the
+// status texts, and (index, warnings) for each repaired point.
+py::tuple table_rows(const Calculator& calculator, const PointArray& points, unsigned threads, bool with_rates) {
+    if (points.ndim() != 2 || points.shape(1) != static_cast<py::ssize_t>(POINT_COLUMNS))
+        throw py::value_error("points must have shape (n, 8)");
+    const auto count = static_cast<std::size_t>(points.shape(0));
+    std::vector<OperatingPoint> grid;
+    grid.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) grid.push_back(point_of(points.data() + i * POINT_COLUMNS));
+
+    const std::size_t rate_count = calculator.rate_signatures().size();
+    const std::size_t value_columns = table_columns(calculator, with_rates).size() - 1;
+    py::array_t<double> values({value_columns, count});
+    double* const out = values.mutable_data();
+    std::vector<std::string> status(count);
+    std::vector<std::vector<std::string>> warnings(count);
+    bool finished = false;
+    {
+        // The sink writes into memory the array owns and touches no Python object.
+        const py::gil_scoped_release released;
+        finished = compute_table_interruptibly(calculator, grid, threads, [&](std::size_t i, TableRow row) {
+            const std::vector<std::optional<double>> row_numbers = row_values(row, with_rates, rate_count);
+            for (std::size_t c = 0; c < value_columns; ++c)
+                out[c * count + i] = row_numbers[c].value_or(std::numeric_limits<double>::quiet_NaN());
+            status[i] = std::move(row.status);
+            warnings[i] = std::move(row.warnings);
+        });
+    }
+    if (!finished) throw py::error_already_set();  // KeyboardInterrupt, say
+    py::list repairs;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!warnings[i].empty()) repairs.append(py::make_tuple(i, warnings[i]));
+    return py::make_tuple(values, status, repairs);
+}
+
+// The product of the axes in table order, one point per row.
+py::array_t<double> grid_points(const std::vector<double>& en_td, const std::vector<double>& tgas_k,
+                                const std::vector<double>& pressure_pa,
+                                const std::vector<std::array<double, 5>>& mixtures) {
+    std::vector<MoleFractions> fractions;
+    for (const auto& x : mixtures) fractions.push_back({x[0], x[1], x[2], x[3], x[4]});
+    const std::vector<OperatingPoint> grid = point_grid(en_td, tgas_k, pressure_pa, fractions);
+    py::array_t<double> points({grid.size(), POINT_COLUMNS});
+    double* out = points.mutable_data();
+    for (const OperatingPoint& p : grid) {
+        for (const double value : {p.en_td, p.tgas_k, p.pressure_pa, p.x.N2, p.x.O2, p.x.NH3, p.x.H2, p.x.H2O})
+            *out++ = value;
+    }
+    return points;
+}
+
+}  // namespace
+
+void add_calculator(py::module_& module) {
+    py::class_<Calculator>(module, "Calculator", "Cross sections loaded once; compute may run on many threads.")
+        .def(py::init(&open), py::arg("cs") = py::none(), py::call_guard<py::gil_scoped_release>())
+        .def_property_readonly("cross_section_file",
+                               [](const Calculator& c) { return c.cross_section_file().string(); })
+        .def("rate_signatures", &Calculator::rate_signatures)
+        .def("columns", &table_columns, py::arg("rates"))
+        .def("compute", &compute, py::arg("en"), py::arg("tgas"), py::arg("pressure"), py::arg("x"),
+             py::call_guard<py::gil_scoped_release>())
+        .def("table_rows", &table_rows, py::arg("points"), py::arg("threads"), py::arg("rates"));
+    module.def("point_grid", &grid_points, py::arg("en"), py::arg("tgas"), py::arg("pressure"), py::arg("mixtures"));
+}
+
+}  // namespace torvelan::python

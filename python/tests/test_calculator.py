@@ -1,0 +1,138 @@
+"""compute and table give the numbers main_script reports, bit for bit."""
+
+import os
+import signal
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import torvelan
+from conftest import DRY_AIR
+
+# (E/N, Tgas, P, x_N2, x_O2, x_NH3, x_H2, x_H2O): dry air, ammonia in air,
+# hydrogen and water vapour in nitrogen, and a point the driver repairs.
+POINTS = [
+    (100.0, 300.0, 101325.0, 0.79, 0.21, 0.0, 0.0, 0.0),
+    (30.0, 300.0, 101325.0, 0.7505, 0.1995, 0.05, 0.0, 0.0),
+    (250.0, 900.0, 2000.0, 0.6, 0.0, 0.0, 0.25, 0.15),
+    (100.0, 300.0, 101325.0, 0.7, -0.1, 0.05, 0.1, 0.1),
+]
+
+TABLE_COLUMNS = (["EN_Td", "Tgas_K", "P_Pa", "x_N2", "x_O2", "x_NH3", "x_H2", "x_H2O", "status", "iterations",
+                  "alpha_heat", "alpha_vib"] + [f"alpha_{k}" for k in range(1, 13)] +
+                 ["mean_energy_eV", "mobility_N", "diffusion_N", "townsend_alpha_N", "attachment_eta_N"])
+
+
+def mixture_of(point):
+    return dict(zip(torvelan.SPECIES, point[3:]))
+
+
+@pytest.mark.parametrize("point", POINTS)
+def test_compute_equals_the_report_of_main_script(calculator, main_script, point):
+    result = calculator.compute(en=point[0], tgas=point[1], pressure=point[2], mixture=mixture_of(point))
+    report = main_script(point)
+    assert report.stdout == ""
+    assert {name: f"{value:.6e}" for name, value in result.coefficients.items()} == report.coefficients
+    assert result.warnings == report.warnings
+    used = [result.en, result.tgas, result.pressure, *result.mixture.values()]
+    assert [repr(v) for v in used] == report.inputs
+    assert sum(result.coefficients.values()) == pytest.approx(1.0, abs=1e-12)
+
+
+def test_result_holds_swarm_rates_and_eedf(calculator):
+    result = calculator.compute(en=100, tgas=300, pressure=101325, mixture=DRY_AIR)
+    assert list(result.coefficients) == [name for name, _, _ in torvelan.CHANNELS]
+    assert list(result.rates) == calculator.rate_signatures
+    assert result.rates["O2 -> O^-+O"] > 0 and result.attachment_eta_N > 0 and result.townsend_alpha_N > 0
+    # Dry air near 100 Td: a mean energy of a few eV and μN of about 1.2e24 /(V m s).
+    assert 2 < result.mean_energy < 4 and 1.0e24 < result.mobility_N < 1.4e24
+    assert result.energy.shape == result.eedf.shape and result.energy.ndim == 1
+    # The EEDF is normalised: the integral of sqrt(ε) f dε is 1.
+    de = np.gradient(result.energy)
+    assert np.sum(np.sqrt(result.energy) * result.eedf * de) == pytest.approx(1.0, rel=1e-2)
+
+
+@pytest.fixture(scope="module")
+def small_table(calculator):
+    en = [3.0, 100.0, 700.0]
+    mixtures = [DRY_AIR, {"N2": 0.7505, "O2": 0.1995, "NH3": 0.05}]
+    return calculator.table(en=en, tgas=[300, 600], mixture=mixtures, threads=1, rates=True)
+
+
+def test_table_columns_are_those_of_the_command(calculator, small_table):
+    rates = [f"k({s})" for s in calculator.rate_signatures]
+    assert list(small_table) == TABLE_COLUMNS + rates
+    assert calculator.columns(rates=False) == TABLE_COLUMNS
+    assert all(isinstance(small_table[c], np.ndarray) and small_table[c].dtype == float
+               for c in small_table if c != "status")
+
+
+def test_table_rows_are_the_product_with_en_fastest(small_table):
+    expected = [(en, t, x_n2) for x_n2 in (0.79, 0.7505) for t in (300.0, 600.0) for en in (3.0, 100.0, 700.0)]
+    got = list(zip(small_table["EN_Td"], small_table["Tgas_K"], small_table["x_N2"]))
+    assert got == expected
+    assert set(small_table["P_Pa"]) == {101325.0}
+
+
+def test_table_rows_equal_compute_bit_for_bit(calculator, small_table):
+    signatures = calculator.rate_signatures
+    for i, status in enumerate(small_table["status"]):
+        assert status == "ok"
+        mixture = {s: small_table[f"x_{s}"][i] for s in torvelan.SPECIES}
+        r = calculator.compute(en=small_table["EN_Td"][i], tgas=small_table["Tgas_K"][i],
+                               pressure=small_table["P_Pa"][i], mixture=mixture)
+        expected = {"iterations": r.iterations, **r.coefficients, "mean_energy_eV": r.mean_energy,
+                    "mobility_N": r.mobility_N, "diffusion_N": r.diffusion_N,
+                    "townsend_alpha_N": r.townsend_alpha_N, "attachment_eta_N": r.attachment_eta_N,
+                    **{f"k({s})": r.rates[s] for s in signatures}}
+        assert {name: small_table[name][i] for name in expected} == expected
+
+
+def test_table_does_not_depend_on_threads_or_on_how_points_are_given(calculator, small_table):
+    again = calculator.table(points=small_table, threads=2, rates=True)
+    as_array = calculator.table(points=torvelan.points([3.0, 100.0, 700.0], [300, 600], mixture=[
+        DRY_AIR, {"N2": 0.7505, "O2": 0.1995, "NH3": 0.05}]), rates=True)
+    for table in (again, as_array):
+        assert table["status"] == small_table["status"]
+        for name in small_table:
+            if name != "status":
+                assert np.array_equal(table[name], small_table[name]), name
+
+
+def test_table_of_main_script_points(calculator, main_script):
+    with pytest.warns(torvelan.RepairWarning, match=r"point 3 \(E/N 100.0 Td.*x_O2 had a negative value"):
+        table = calculator.table(points=np.array(POINTS), threads=2)
+    for i, point in enumerate(POINTS):
+        report = main_script(point)
+        assert {name: f"{table[name][i]:.6e}" for name in report.coefficients} == report.coefficients
+
+
+def test_to_frame_keeps_the_columns_and_values(small_table):
+    pandas = pytest.importorskip("pandas")
+    frame = torvelan.to_frame(small_table)
+    assert isinstance(frame, pandas.DataFrame) and list(frame.columns) == list(small_table)
+    assert list(frame["status"]) == small_table["status"]
+    assert np.array_equal(frame["alpha_1"].to_numpy(), small_table["alpha_1"])
+
+
+@pytest.fixture
+def ctrl_c_raises():
+    # A process started in the background of a shell ignores SIGINT.
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
+    yield
+    signal.signal(signal.SIGINT, previous)
+
+
+def test_ctrl_c_stops_a_long_table(calculator, ctrl_c_raises):
+    # Minutes of points; the signal comes a fifth of a second in. The bound
+    # below only tells a table that stopped from one that ran to its end.
+    timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        calculator.table(en=np.logspace(0, 3, 20000), mixture=DRY_AIR, threads=2)
+    timer.join()
+    assert time.monotonic() - start < 30
+    assert calculator.table(en=[100.0], mixture=DRY_AIR)["status"] == ["ok"]

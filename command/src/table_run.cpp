@@ -111,6 +111,7 @@ int write_table(const TableJob& job, const OutputOptions& options) {
     }
     job.compute(plan.kept_rows, [&](std::size_t k, FinishedRow done) {
         if (options.eedf_dir && !done.eedf.empty()) write_eedf_file(*options.eedf_dir, k + 1, done.energy, done.eedf);
+        if (!options.file) progress.clear();  // the rows may share the terminal with the bar
         output.write(format->row(job.shape, k, job.count, done.row));
         if (done.row.status != "ok") ++failed;
         std::vector<double> point_values;
@@ -118,6 +119,7 @@ int write_table(const TableJob& job, const OutputOptions& options) {
         warnings.add(k, point_values, done.warnings);
         progress.point_done();
     });
+    if (!options.file) progress.clear();
     output.write(format->footer(warnings.all()));
     progress.finish();
 

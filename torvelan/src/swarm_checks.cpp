@@ -53,11 +53,10 @@ void require_finite(const SwarmPoint& point, const std::vector<std::string>& spe
 }
 
 void require_finite_swarm(const SwarmResult& r) {
+    // alpha/N and eta/N are frequencies per unit drift: at zero field, with
+    // no drift, any ionisation or attachment left makes them infinite.
     const std::pair<const char*, double> values[] = {
-        {"mean_energy_eV", r.mean_energy},         {"mobility_N", r.mobility_N},
-        {"diffusion_N", r.diffusion_N},            {"townsend_alpha_N", r.townsend_alpha_N},
-        {"attachment_eta_N", r.attachment_eta_N},
-    };
+        {"mean_energy_eV", r.mean_energy}, {"mobility_N", r.mobility_N}, {"diffusion_N", r.diffusion_N}};
     for (const auto& [name, value] : values) {
         if (std::isfinite(value)) continue;
         throw support::Failure(std::string("the swarm parameters are not all finite: ") + name + " is " +

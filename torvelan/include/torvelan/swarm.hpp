@@ -89,7 +89,7 @@ SwarmPoint repaired(SwarmPoint point, const std::vector<std::string>& species, c
 
 // A swarm point whose field, temperature or fractions are not all finite is
 // refused ("Invalid input: x_Ar is not finite (nan)"), and so is a result
-// whose swarm parameters are not all finite.
+// whose mean energy, mobility or diffusion coefficient is not finite.
 void require_finite(const SwarmPoint& point, const std::vector<std::string>& species);
 void require_finite_swarm(const SwarmResult& result);
 

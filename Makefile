@@ -28,7 +28,7 @@ deps:
 
 release: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) --target main_script torvelan -j $(JOBS)
+	cmake --build $(BUILD_DIR) --target main_script torvelan torvelan_command -j $(JOBS)
 
 run: release
 	@# Run in a scratch directory so the report does not land in the source
@@ -72,9 +72,10 @@ test-python: python
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF
-	cmake --build $(BENCH_DIR) --target solver_bench main_script -j $(JOBS)
+	cmake --build $(BENCH_DIR) --target solver_bench main_script torvelan_command -j $(JOBS)
 	$(BENCH_DIR)/bench/solver_bench
 	bench/time_runs.sh $(BENCH_DIR)/main_script 31 examples/dry_air_100Td.txt examples/nh3_air_100Td.txt
+	bench/time_table.sh $(BENCH_DIR)/torvelan 5
 
 # Coverage-guided fuzzing of the readers; findings stay in $(FUZZ_DIR)/artifacts.
 fuzz: deps

@@ -2,7 +2,7 @@
 # Installs a build into a scratch prefix, builds a consumer program against it
 # with find_package(torvelan), and checks that the consumer, installed beside
 # the programs, finds the installed cross sections and computes the same
-# coefficients as main_script. Usage: tests/install/check.sh BUILD_DIR
+# coefficients as main_script, and so does the installed torvelan command. Usage: tests/install/check.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,4 +29,7 @@ printf '100 300 101325 0.79 0.21 0 0 0\n' >"$work/air.txt"
 expected=$(awk '/alpha_heat/ {print $1}' "$work/output_coefficients.txt")
 [[ $(sed -n 's/^alpha_heat //p' <<<"$out") == "$expected" ]] || fail "C++ consumer differs from main_script"
 [[ $("$prefix/bin/consumer_c") == "alpha_heat $expected" ]] || fail "C consumer differs from main_script"
+# The installed command beside them gives the same coefficient.
+got=$("$prefix/bin/torvelan" point --en 100 --mixture air | awk '$1 == "alpha_heat" {print $2}')
+[[ $got == "$expected" ]] || fail "the installed torvelan command differs from main_script: $got"
 echo "install check: find_package(torvelan) consumers agree with main_script ($expected)"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compute_rate/compute_rate.hpp"
+#include "detail/steady_state.hpp"
 #include "point_rates.hpp"
 #include "support/bounded_read.hpp"
 #include "support/errors.hpp"
@@ -14,8 +15,6 @@
 #include "support/text.hpp"
 #include "torvelan/repair.hpp"
 #include "varnek/collision_set.hpp"
-#include "varnek/constants.hpp"
-#include "varnek/eedf_problem.hpp"
 #include "varnek/grid.hpp"
 #include "varnek/parser.hpp"
 
@@ -140,48 +139,28 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
         if (index < 0) throw support::MissingKey(name);
         densities[static_cast<std::size_t>(index)] = point.x.*fraction;
     }
-    const double kT = point.tgas_k * varnek::KB / varnek::ELECTRONVOLT;
-    const double EN = point.en_td * varnek::TOWNSEND;
-    const varnek::EedfProblem problem(d.grid, varnek::reactions_of(d.collisions.targets(), densities), kT, EN);
-
-    // Always from the 1 eV Maxwellian, with up to 1000 steps.
-    varnek::Workspace workspace(problem);
-    varnek::ConvergeSettings settings;
-    settings.maxn = 1000;
-    settings.rtol = 1e-05;
-    varnek::ConvergeResult converged = problem.converge(varnek::maxwell(grid, 1.0), settings, workspace);
-    const varnek::Eedf& f = converged.f;
-    const std::vector<double> g = varnek::log_slopes(grid, f);
+    detail::SteadyState steady =
+        detail::steady_state(d.grid, varnek::reactions_of(d.collisions.targets(), densities), point.tgas_k, point.en_td);
 
     PointResult result;
     result.point = point;
-    const detail::PointRates rates(d.signatures, grid, f, g);
+    const detail::PointRates rates(d.signatures, grid, steady.f, steady.g);
     const MoleFractions& x = point.x;
     result.coefficients =
         compute_rate::branching_coefficients(rates, x.N2, x.O2, x.NH3, x.H2, x.H2O, point.tgas_k, point.pressure_pa);
 
-    result.iterations = converged.iterations;
-    result.error = converged.error;
-    result.mean_energy = varnek::mean_energy(grid, f);
-    const double growth = problem.growth_over_gamma(f);
-    result.mobility_N = problem.mobility(f, growth);
-    result.diffusion_N = problem.diffusion(f, growth);
-    // Ionisation and attachment frequencies per unit density over the drift velocity.
-    double ionisation = 0.0;
-    double attachment = 0.0;
-    for (const varnek::Reaction& r : problem.reactions().growth) {
-        const double frequency = r.density * varnek::rate_coefficient(grid, f, g, *r.process);
-        if (r.process->kind == "IONIZATION") ionisation += frequency;
-        if (r.process->kind == "ATTACHMENT") attachment += frequency;
-    }
-    const double drift = result.mobility_N * EN;
-    result.townsend_alpha_N = ionisation / drift;
-    result.attachment_eta_N = attachment / drift;
+    result.iterations = steady.iterations;
+    result.error = steady.error;
+    result.mean_energy = steady.mean_energy;
+    result.mobility_N = steady.mobility_N;
+    result.diffusion_N = steady.diffusion_N;
+    result.townsend_alpha_N = steady.townsend_alpha_N;
+    result.attachment_eta_N = steady.attachment_eta_N;
 
     result.rates.reserve(d.signatures.size());
     for (std::size_t k = 0; k < d.signatures.size(); ++k) result.rates.push_back({d.signatures.signature(k), rates.value(k)});
     result.energy = grid.c;
-    result.eedf = std::move(converged.f);
+    result.eedf = std::move(steady.f);
     return result;
 }
 

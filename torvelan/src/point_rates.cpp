@@ -1,21 +1,31 @@
 #include "point_rates.hpp"
 
+#include <algorithm>
+
 #include "support/errors.hpp"
 #include "varnek/inelastic_operator.hpp"
 
 namespace torvelan::detail {
 
 SignatureIndex::SignatureIndex(const varnek::CollisionSet& collisions) : collisions_(&collisions) {
-    for (const varnek::Process* process : collisions.added()) {
-        if (!process->product) continue;
-        auto parts = std::make_pair(process->target_name, *process->product);
-        if (by_parts_.contains(parts)) continue;  // a search finds the first one
-        const std::size_t k = processes_.size();
-        signatures_.push_back(process->target_name + " -> " + *process->product);
-        processes_.push_back(process);
-        by_text_.emplace(signatures_.back(), k);
-        by_parts_.emplace(std::move(parts), k);
-    }
+    for (const varnek::Process* process : collisions.added()) add(*process);
+}
+
+SignatureIndex::SignatureIndex(const varnek::CollisionSet& collisions, const std::vector<std::string>& targets)
+    : collisions_(&collisions) {
+    for (const varnek::Process* process : collisions.added())
+        if (std::find(targets.begin(), targets.end(), process->target_name) != targets.end()) add(*process);
+}
+
+void SignatureIndex::add(const varnek::Process& process) {
+    if (!process.product) return;
+    auto parts = std::make_pair(process.target_name, *process.product);
+    if (by_parts_.contains(parts)) return;  // a search finds the first one
+    const std::size_t k = processes_.size();
+    signatures_.push_back(process.target_name + " -> " + *process.product);
+    processes_.push_back(&process);
+    by_text_.emplace(signatures_.back(), k);
+    by_parts_.emplace(std::move(parts), k);
 }
 
 std::size_t SignatureIndex::find(const std::string& signature) const {

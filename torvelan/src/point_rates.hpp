@@ -17,6 +17,8 @@ namespace torvelan::detail {
 class SignatureIndex {
 public:
     explicit SignatureIndex(const varnek::CollisionSet& collisions);
+    // Only the processes of the targets named.
+    SignatureIndex(const varnek::CollisionSet& collisions, const std::vector<std::string>& targets);
 
     std::size_t size() const { return processes_.size(); }
     const std::string& signature(std::size_t k) const { return signatures_[k]; }
@@ -28,6 +30,8 @@ public:
     std::size_t find(const std::string& signature) const;
 
 private:
+    void add(const varnek::Process& process);
+
     const varnek::CollisionSet* collisions_;
     std::vector<std::string> signatures_;
     std::vector<const varnek::Process*> processes_;

@@ -1,12 +1,9 @@
 #include "torvelan/table.hpp"
 
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
-#include <thread>
+#include <utility>
 
+#include "detail/in_order.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/finite.hpp"
 #include "torvelan/repair.hpp"
@@ -25,12 +22,26 @@ std::vector<OperatingPoint> point_grid(const std::vector<double>& en_td, const s
     return points;
 }
 
-TableRow table_row(const Calculator& calculator, const OperatingPoint& point) {
-    TableRow row;
-    row.point = point;
+CheckedPoint checked_point(const OperatingPoint& point) {
+    CheckedPoint checked;
+    checked.point = point;
     try {
         require_finite(point);
-        row.point = repaired(point, [&row](const std::string& w) { row.warnings.push_back(w); });
+        checked.point = repaired(point, [&checked](const std::string& w) { checked.warnings.push_back(w); });
+    } catch (const std::exception& e) {
+        checked.failure = describe(e);
+    }
+    return checked;
+}
+
+TableRow table_row(const Calculator& calculator, const OperatingPoint& point) {
+    CheckedPoint checked = checked_point(point);
+    TableRow row;
+    row.point = checked.point;
+    row.warnings = std::move(checked.warnings);
+    row.status = std::move(checked.failure);
+    if (!row.status.empty()) return row;
+    try {
         PointResult result = calculator.solve(row.point);
         require_finite_coefficients(result);
         result.warnings = row.warnings;
@@ -42,71 +53,10 @@ TableRow table_row(const Calculator& calculator, const OperatingPoint& point) {
     return row;
 }
 
-namespace {
-
-// Hands finished rows to the sink in input order. Workers store their rows
-// here; whichever finds the next row due delivers it and those after it,
-// outside the lock, so that the others go on computing meanwhile.
-class InOrderDelivery {
-public:
-    InOrderDelivery(std::size_t count, const RowSink& sink) : done_(count), sink_(sink) {}
-
-    void finished(std::size_t index, TableRow row) {
-        std::unique_lock lock(mutex_);
-        done_[index] = std::move(row);
-        if (delivering_) return;  // the one delivering will take it
-        delivering_ = true;
-        while (next_ < done_.size() && done_[next_] && !failure_) {
-            TableRow due = std::move(*done_[next_]);
-            done_[next_].reset();
-            const std::size_t due_index = next_++;
-            lock.unlock();
-            try {
-                sink_(due_index, std::move(due));
-            } catch (...) {
-                lock.lock();
-                failure_ = std::current_exception();
-                break;
-            }
-            lock.lock();
-        }
-        delivering_ = false;
-    }
-
-    bool failed() {
-        const std::lock_guard lock(mutex_);
-        return failure_ != nullptr;
-    }
-    void rethrow() {
-        if (failure_) std::rethrow_exception(failure_);
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::optional<TableRow>> done_;
-    std::size_t next_ = 0;
-    bool delivering_ = false;
-    std::exception_ptr failure_;
-    const RowSink& sink_;
-};
-
-}  // namespace
-
 void compute_table(const Calculator& calculator, const std::vector<OperatingPoint>& points, unsigned threads,
                    const RowSink& sink) {
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(points.size(), 1)));
-    InOrderDelivery delivery(points.size(), sink);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t k = next++; k < points.size() && !delivery.failed(); k = next++)
-            delivery.finished(k, table_row(calculator, points[k]));
-    };
-    std::vector<std::jthread> workers;
-    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
-    work();
-    workers.clear();  // joins
-    delivery.rethrow();
+    detail::compute_in_order<TableRow>(
+        points.size(), threads, [&](std::size_t k) { return table_row(calculator, points[k]); }, sink);
 }
 
 std::vector<std::string> table_columns(const Calculator& calculator, bool with_rates) {

@@ -103,7 +103,7 @@ void Process::scatterings_into(const std::vector<double>& g, const std::vector<d
     for (std::size_t p = 0; p < segments; ++p) {
         if (j[p] != cell) {
             cell = j[p];
-            gc = g[cell];
+            gc = cell_shape == CellShape::own_slope ? -g[cell] : g[cell];
             x0 = eps_cells[cell];
             g2 = gc * gc;
             g3 = g2 * gc;

@@ -26,6 +26,17 @@ struct TableRow {
     std::vector<std::string> warnings;  // the repairs made
 };
 
+// The point as a table row shows it, and the repairs made: nothing solved.
+struct CheckedPoint {
+    OperatingPoint point;               // after the repairs; as given when they failed
+    std::vector<std::string> warnings;  // the repairs made
+    std::string failure;                // why the point cannot be solved; empty when it can
+};
+
+// The checks and repairs of table_row alone: the point must be finite, then
+// it is repaired.
+CheckedPoint checked_point(const OperatingPoint& point);
+
 // The row of one point, computed as tables are: the point must be finite,
 // and a result whose coefficients are not all finite counts as failed.
 TableRow table_row(const Calculator& calculator, const OperatingPoint& point);

@@ -7,4 +7,6 @@
 #include "torvelan/operating_point.hpp"
 #include "torvelan/point_result.hpp"
 #include "torvelan/repair.hpp"
+#include "torvelan/swarm.hpp"
+#include "torvelan/swarm_table.hpp"
 #include "torvelan/table.hpp"

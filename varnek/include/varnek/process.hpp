@@ -49,6 +49,17 @@ public:
     std::vector<int> i;         // m-1 cells
     std::vector<double> c0, c1;  // m-1 linear coefficients
 
+    // How the segment integrals take the EEDF inside cell j from its value F_j
+    // at the centre c_j and its log-slope g_j: `mirrored`, as
+    // F_j exp(g_j (c_j - eps)), is the form of every process of a
+    // cross-section file; `own_slope`, as F_j exp(g_j (eps - c_j)), is the
+    // EEDF's own exponential. A superelastic process and its forward
+    // excitation take the latter, so that their rates balance at the gas
+    // temperature (the mirrored form makes them differ by up to
+    // exp(2 |g_j| h_j) on a cell of width h_j).
+    enum class CellShape { mirrored, own_slope };
+    CellShape cell_shape = CellShape::mirrored;
+
     // Builds the grid cache unless it was built for this very grid object.
     void set_grid_cache(const std::shared_ptr<const Grid>& grid);
     // One integral per segment for log-slopes g and cell energies eps_cells.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "torvelan/calculator.hpp"
+
+namespace command {
+
+// The calculator on a cross-section file, or on the shipped set when `file`
+// is empty. Throws UsageError with the reader's message when the file
+// cannot be used.
+torvelan::Calculator load_cross_sections(const std::string& file);
+
+}  // namespace command

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+namespace command {
+
+// The EEDF of point `number` (counted from 1) as DIR/point_<number>.csv:
+// a header "energy_eV,eedf_eV^-3/2", then one line per cell centre, numbers
+// in their shortest round-trip form. Throws support::Failure when it cannot
+// be written.
+void write_eedf_file(const std::filesystem::path& dir, std::size_t number, const std::vector<double>& energy,
+                     const std::vector<double>& eedf);
+
+}  // namespace command

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "torvelan/operating_point.hpp"
+
+namespace command {
+
+struct Component {
+    std::string species;
+    double fraction = 0.0;
+
+    bool operator==(const Component&) const = default;
+};
+
+// The components of a mixture in the order written.
+using Mixture = std::vector<Component>;
+
+// A MIX: comma-separated SPECIES=FRACTION items ("N2=0.79,O2=0.21"; a
+// species name runs to the last '=' of its item), or the name "air" (N2
+// 0.79, O2 0.21). Fractions are finite numbers; a negative one is left for
+// the per-point repair. Throws UsageError naming the offending text.
+Mixture parse_mixture(std::string_view text);
+
+// The mole fractions of the model's five species; a species missing from
+// the mixture is 0. Throws UsageError for any other species.
+torvelan::MoleFractions model_fractions(const Mixture& mixture, std::string_view text);
+
+}  // namespace command

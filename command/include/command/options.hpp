@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace command {
+
+// What table and swarm share, as written on the command line; empty text
+// where an option was not given.
+struct TableOutputOptions {
+    std::string output;         // -o FILE
+    std::string format;         // csv or json
+    std::string columns;        // --columns LIST
+    std::string eedf_dir;       // --eedf DIR
+    unsigned threads = 0;       // -j N; 0: one per core
+    bool resume = false;
+    bool quiet = false;
+};
+
+struct TableOptions {
+    std::string en;
+    std::string tgas = "300";
+    std::string pressure = "101325";
+    std::vector<std::string> mixtures;  // default: air
+    std::string points_file;
+    std::string cs_file;
+    TableOutputOptions out;
+};
+
+struct SwarmOptions {
+    std::string en;
+    std::string tgas = "300";
+    std::vector<std::string> mixtures;  // default: air
+    std::string cs_file;
+    bool no_superelastic = false;
+    TableOutputOptions out;
+};
+
+struct PointOptions {
+    std::string en;
+    std::string tgas = "300";
+    std::string pressure = "101325";
+    std::string mixture = "air";
+    std::string cs_file;
+    std::string columns;
+    std::string eedf_dir;
+};
+
+// Whether a --columns LIST asks for the rate coefficients: a comma list of
+// "default", "rates" and "all". Throws UsageError for anything else.
+bool columns_with_rates(const std::string& list);
+
+int run_table(const TableOptions& options);
+int run_swarm(const SwarmOptions& options);
+int run_point(const PointOptions& options);
+
+}  // namespace command

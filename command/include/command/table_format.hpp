@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace command {
+
+// Where the status column stands, and how many columns precede it: the
+// point's own values.
+struct TableShape {
+    std::vector<std::string> columns;
+    std::size_t status_column = 0;
+};
+
+// One row as it is written: the values in column order without the status,
+// empty where there is none.
+struct RowValues {
+    std::vector<std::optional<double>> values;
+    std::string status;
+};
+
+// How a table is written: a header, one line per row (each line whole, so
+// that a table cut off after any line keeps every row before), a footer.
+// Numbers are written in the shortest form that reads back as the same double.
+class TableFormat {
+public:
+    virtual ~TableFormat() = default;
+
+    virtual std::string header(const TableShape& shape) const = 0;
+    // The line of row `index` of `count`, with its line end.
+    virtual std::string row(const TableShape& shape, std::size_t index, std::size_t count,
+                            const RowValues& row) const = 0;
+    // The warnings of the whole table, when the format holds them.
+    virtual std::string footer(const std::vector<std::string>& warnings) const = 0;
+
+    // How the line of row `index` begins: its point's values (the columns
+    // before the status), which tell whose row a line is.
+    virtual std::string row_start(std::size_t index, const std::vector<double>& point_values) const = 0;
+    // The status of `line` (without its line end) when it is a whole row
+    // `index` of `count` of this shape.
+    virtual std::optional<std::string> row_status(const TableShape& shape, std::size_t index, std::size_t count,
+                                                  std::string_view line) const = 0;
+};
+
+// CSV: a header line of column names, then the rows.
+std::unique_ptr<TableFormat> csv_format();
+// JSON: {"columns": [...], "rows": [[...], ...], "warnings": [...]}, one row
+// per line, null where a row has no value.
+std::unique_ptr<TableFormat> json_format();
+
+}  // namespace command

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/table_format.hpp"
+
+namespace command {
+
+// A point's own values as its row shows them, and the repairs made.
+struct CheckedRow {
+    std::vector<double> point_values;   // the columns before the status
+    std::vector<std::string> warnings;  // one text per repair
+};
+
+// A computed row and what goes beside it.
+struct FinishedRow {
+    RowValues row;
+    std::vector<std::string> warnings;
+    std::vector<double> energy;  // cell centres, eV; empty when the point failed
+    std::vector<double> eedf;    // eV^-3/2
+};
+
+using FinishedRowSink = std::function<void(std::size_t index, FinishedRow row)>;
+
+// A table to compute and write, of either kind.
+struct TableJob {
+    TableShape shape;
+    std::size_t count = 0;
+    // Row k's point as shown and its repairs, without solving anything.
+    std::function<CheckedRow(std::size_t k)> checked;
+    // Computes the rows from `first` on and hands each to the sink in order.
+    std::function<void(std::size_t first, const FinishedRowSink& sink)> compute;
+};
+
+struct OutputOptions {
+    std::optional<std::filesystem::path> file;  // standard output when empty
+    bool json = false;
+    std::optional<std::filesystem::path> eedf_dir;
+    bool resume = false;
+    bool quiet = false;
+};
+
+// Whether `file` and `format` ("csv", "json" or empty) ask for JSON: the
+// format when given, else a file name ending in ".json".
+bool wants_json(const std::optional<std::filesystem::path>& file, const std::string& format);
+
+// Computes and writes the table: the rows kept from an earlier output when
+// resuming, then each computed row as soon as it and all before it are
+// done; every repair as a warning on standard error; a progress bar on a
+// terminal unless quiet. Returns the exit status. Throws UsageError for
+// options that cannot be used, before anything is written.
+int write_table(const TableJob& job, const OutputOptions& options);
+
+}  // namespace command

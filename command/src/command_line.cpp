@@ -1,0 +1,108 @@
+#include "command/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "command/exit_status.hpp"
+#include "command/options.hpp"
+#include "command/usage_error.hpp"
+
+namespace command {
+
+namespace {
+
+constexpr const char* EN_HELP =
+    "reduced field E/N, Td: a number (100), a list (10,30,100) or a range FROM:TO:COUNT, log-spaced (1:1000:50) "
+    "or linear with 'lin' (0:500:11lin)";
+constexpr const char* TGAS_HELP = "gas temperature, K: a number, list or range as for --en";
+
+void add_table_output(CLI::App& app, TableOutputOptions& o) {
+    app.add_option("-o,--output", o.output, "write the table to FILE instead of standard output")->type_name("FILE");
+    app.add_option("--format", o.format, "csv or json (default: json for a FILE ending in .json, else csv)")
+        ->check(CLI::IsMember({"csv", "json"}));
+    app.add_option("--columns", o.columns, "default, or rates (or all) to add one rate coefficient column per process")
+        ->type_name("LIST");
+    app.add_option("--eedf", o.eedf_dir, "write the EEDF of each point to DIR/point_<row>.csv")->type_name("DIR");
+    app.add_option("-j,--jobs", o.threads, "worker threads (default: one per core)")->type_name("N")->check(CLI::Range(1u, 4096u));
+    app.add_flag("--resume", o.resume, "keep the finished rows of an interrupted -o FILE and compute the rest");
+    app.add_flag("-q,--quiet", o.quiet, "no progress bar");
+}
+
+void add_table(CLI::App& app, TableOptions& o) {
+    auto* table = app.add_subcommand("table", "energy-branching coefficients and swarm parameters over many points");
+    auto* en = table->add_option("--en", o.en, EN_HELP)->type_name("SPEC");
+    auto* tgas = table->add_option("--tgas", o.tgas, TGAS_HELP)->type_name("SPEC")->capture_default_str();
+    auto* pressure =
+        table->add_option("--pressure", o.pressure, "pressure, Pa: as for --en")->type_name("SPEC")->capture_default_str();
+    auto* mixture = table->add_option("--mixture", o.mixtures,
+                                      "N2=0.79,O2=0.21 (of N2, O2, NH3, H2, H2O; missing ones are 0) or air; "
+                                      "repeat for several mixtures (default: air)")
+                        ->type_name("MIX")
+                        ->allow_extra_args(false);
+    table->add_option("--points", o.points_file,
+                      "CSV file of points with the columns EN_Td,Tgas_K,P_Pa,x_N2,x_O2,x_NH3,x_H2,x_H2O")
+        ->type_name("FILE")
+        ->excludes(en, tgas, pressure, mixture);
+    table->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
+    add_table_output(*table, o.out);
+}
+
+void add_swarm(CLI::App& app, SwarmOptions& o) {
+    auto* swarm = app.add_subcommand("swarm", "swarm parameters and rate coefficients of any gases of a "
+                                              "cross-section file, without the energy-branching model");
+    swarm->add_option("--en", o.en, EN_HELP)->type_name("SPEC");
+    swarm->add_option("--tgas", o.tgas, TGAS_HELP)->type_name("SPEC")->capture_default_str();
+    swarm->add_option("--mixture", o.mixtures,
+                      "SPECIES=FRACTION,... of the file's species (Ar=1), or air; repeat for several mixtures "
+                      "(default: air)")
+        ->type_name("MIX")
+        ->allow_extra_args(false);
+    swarm->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
+    swarm->add_flag("--no-superelastic", o.no_superelastic,
+                    "leave out the superelastic inverses of reversible excitations (A <-> A*)");
+    add_table_output(*swarm, o.out);
+}
+
+void add_point(CLI::App& app, PointOptions& o) {
+    auto* point = app.add_subcommand("point", "one operating point, summed up for reading");
+    point->add_option("--en", o.en, "reduced field E/N, Td");
+    point->add_option("--tgas", o.tgas, "gas temperature, K")->capture_default_str();
+    point->add_option("--pressure", o.pressure, "pressure, Pa")->capture_default_str();
+    point->add_option("--mixture", o.mixture, "N2=0.79,O2=0.21 (of N2, O2, NH3, H2, H2O) or air")
+        ->capture_default_str();
+    point->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
+    point->add_option("--columns", o.columns, "rates (or all) to list the rate coefficients too");
+    point->add_option("--eedf", o.eedf_dir, "write the EEDF to DIR/point_1.csv");
+}
+
+}  // namespace
+
+int run_command_line(int argc, char** argv) {
+    CLI::App app("Energy-branching coefficients, swarm parameters and rate coefficients of electrons in gas "
+                 "discharges.",
+                 "torvelan");
+    app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("torvelan ") + TORVELAN_VERSION);
+    TableOptions table;
+    SwarmOptions swarm;
+    PointOptions point;
+    add_table(app, table);
+    add_swarm(app, swarm);
+    add_point(app, point);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(std::string(e.what()) + " (torvelan --help lists the options)");
+    }
+    if (app.got_subcommand("table")) return run_table(table);
+    if (app.got_subcommand("swarm")) return run_swarm(swarm);
+    return run_point(point);
+}
+
+}  // namespace command

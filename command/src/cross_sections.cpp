@@ -1,0 +1,18 @@
+#include "command/cross_sections.hpp"
+
+#include <exception>
+
+#include "command/usage_error.hpp"
+#include "torvelan/errors.hpp"
+
+namespace command {
+
+torvelan::Calculator load_cross_sections(const std::string& file) {
+    try {
+        return file.empty() ? torvelan::Calculator() : torvelan::Calculator(file);
+    } catch (const std::exception& e) {
+        throw UsageError("cannot use the cross sections: " + torvelan::describe(e));
+    }
+}
+
+}  // namespace command

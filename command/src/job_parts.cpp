@@ -1,0 +1,34 @@
+#include "job_parts.hpp"
+
+#include <algorithm>
+
+#include "command/table_run.hpp"
+
+namespace command {
+
+void require_table_size(const std::vector<std::size_t>& axis_sizes) {
+    std::size_t points = 1;
+    for (const std::size_t size : axis_sizes) {
+        if (size != 0 && points > MAX_TABLE_POINTS / size)
+            throw UsageError("the table would have more than " + std::to_string(MAX_TABLE_POINTS) + " points");
+        points *= size;
+    }
+}
+
+TableShape shape_of(std::vector<std::string> columns) {
+    const auto status = std::find(columns.begin(), columns.end(), "status");
+    const auto position = static_cast<std::size_t>(status - columns.begin());
+    return {std::move(columns), position};
+}
+
+OutputOptions output_options_of(const TableOutputOptions& o) {
+    OutputOptions options;
+    if (!o.output.empty()) options.file = o.output;
+    options.json = wants_json(options.file, o.format);
+    if (!o.eedf_dir.empty()) options.eedf_dir = o.eedf_dir;
+    options.resume = o.resume;
+    options.quiet = o.quiet;
+    return options;
+}
+
+}  // namespace command

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the table and swarm commands share in building their jobs.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command/options.hpp"
+#include "command/table_run.hpp"
+#include "command/usage_error.hpp"
+#include "support/text.hpp"
+
+namespace command {
+
+// The most points one table may hold.
+inline constexpr std::size_t MAX_TABLE_POINTS = 10000000;
+
+// parse(text), its failure prefixed with the option: "--en '1:10:0' is an empty range".
+template <class Parse>
+auto parse_option(Parse parse, std::string_view option, const std::string& text) {
+    try {
+        return parse(text);
+    } catch (const UsageError& e) {
+        throw UsageError(std::string(option) + ": " + e.what());
+    }
+}
+
+// Refuses a product of axes larger than MAX_TABLE_POINTS.
+void require_table_size(const std::vector<std::size_t>& axis_sizes);
+
+// The columns, with the status column found.
+TableShape shape_of(std::vector<std::string> columns);
+
+OutputOptions output_options_of(const TableOutputOptions& o);
+
+}  // namespace command

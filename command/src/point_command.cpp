@@ -1,0 +1,90 @@
+// torvelan point: one operating point, summed up for a reader at a terminal.
+#include <cstdio>
+#include <string>
+
+#include "command/cross_sections.hpp"
+#include "command/eedf_file.hpp"
+#include "command/exit_status.hpp"
+#include "command/mixture.hpp"
+#include "command/options.hpp"
+#include "command/spec.hpp"
+#include "command/usage_error.hpp"
+#include "job_parts.hpp"
+#include "support/number_text.hpp"
+#include "torvelan/table.hpp"
+
+namespace command {
+
+namespace {
+
+double single_value(const char* option, const std::string& text) {
+    const std::vector<double> values = parse_option(parse_spec, option, text);
+    if (values.size() != 1)
+        throw UsageError(std::string(option) + ": " + support::text::quoted(text) +
+                         " gives several values; point takes one (a table: torvelan table)");
+    return values.front();
+}
+
+void print_point(const torvelan::OperatingPoint& p) {
+    std::printf("E/N %s Td, gas temperature %s K, pressure %s Pa\n", support::number_text(p.en_td).c_str(),
+                support::number_text(p.tgas_k).c_str(), support::number_text(p.pressure_pa).c_str());
+    std::printf("mole fractions:");
+    for (std::size_t k = 0; k < torvelan::SPECIES.size(); ++k)
+        std::printf("%s %s %s", k ? "," : "", std::string(torvelan::SPECIES[k].name).c_str(),
+                    support::number_text(p.x.*torvelan::SPECIES[k].fraction).c_str());
+    std::printf("\n");
+}
+
+void print_result(const torvelan::PointResult& r, bool with_rates) {
+    std::printf("\nenergy-branching coefficients (shares of the energy the electrons deposit in inelastic collisions)\n");
+    for (std::size_t k = 0; k < r.coefficients.size(); ++k) {
+        const torvelan::Channel& c = torvelan::CHANNELS[k];
+        std::string meaning(c.meaning);
+        if (!c.reaction.empty()) meaning += ": " + std::string(c.reaction);
+        std::printf("  %-11s %13.6e  %s\n", std::string(c.name).c_str(), r.coefficients[k], meaning.c_str());
+    }
+    std::printf("\nswarm parameters\n");
+    std::printf("  %-40s %13.6e eV\n", "mean energy", r.mean_energy);
+    std::printf("  %-40s %13.6e 1/(V m s)\n", "reduced mobility mu N", r.mobility_N);
+    std::printf("  %-40s %13.6e 1/(m s)\n", "reduced diffusion coefficient D N", r.diffusion_N);
+    std::printf("  %-40s %13.6e m2\n", "reduced Townsend coefficient alpha/N", r.townsend_alpha_N);
+    std::printf("  %-40s %13.6e m2\n", "reduced attachment coefficient eta/N", r.attachment_eta_N);
+    if (with_rates) {
+        std::printf("\nrate coefficients (m3/s)\n");
+        for (const torvelan::Rate& rate : r.rates) std::printf("  %-40s %13.6e\n", rate.signature.c_str(), rate.value);
+    }
+    std::printf("\nEEDF converged in %d iterations (final error %s)\n", r.iterations,
+                support::number_text(r.error).c_str());
+}
+
+}  // namespace
+
+int run_point(const PointOptions& o) {
+    const bool with_rates = columns_with_rates(o.columns);
+    if (o.en.empty()) throw UsageError("--en is required");
+    const torvelan::OperatingPoint point{
+        single_value("--en", o.en),
+        single_value("--tgas", o.tgas),
+        single_value("--pressure", o.pressure),
+        parse_option([](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture",
+                     o.mixture)};
+    const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
+
+    const torvelan::TableRow row = torvelan::table_row(calculator, point);
+    for (const std::string& warning : row.warnings) std::fprintf(stderr, "torvelan: warning: %s\n", warning.c_str());
+    print_point(row.point);
+    if (!row.result) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "torvelan: the point failed: %s\n", row.status.c_str());
+        return exit_status::point_failed;
+    }
+    print_result(*row.result, with_rates);
+    std::fflush(stdout);
+    if (!o.eedf_dir.empty()) {
+        std::filesystem::create_directories(o.eedf_dir);
+        write_eedf_file(o.eedf_dir, 1, row.result->energy, row.result->eedf);
+    }
+    return exit_status::success;
+}
+
+}  // namespace command

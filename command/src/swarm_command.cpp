@@ -1,0 +1,105 @@
+// torvelan swarm: the electron Boltzmann solver alone, for any species of a
+// cross-section file: swarm parameters and rate coefficients.
+#include <algorithm>
+#include <string>
+
+#include "command/cross_sections.hpp"
+#include "command/mixture.hpp"
+#include "command/options.hpp"
+#include "command/spec.hpp"
+#include "command/table_run.hpp"
+#include "command/usage_error.hpp"
+#include "job_parts.hpp"
+#include "support/text.hpp"
+#include "torvelan/errors.hpp"
+#include "torvelan/swarm_table.hpp"
+#include "varnek/collision_set.hpp"
+
+namespace command {
+
+namespace {
+
+
+
+struct Mixtures {
+    std::vector<std::string> species;             // every species named, in order of appearance
+    std::vector<std::vector<double>> fractions;  // per mixture, over `species`
+};
+
+Mixtures mixtures_of(const std::vector<std::string>& texts, const torvelan::Calculator& calculator) {
+    std::vector<Mixture> parsed;
+    Mixtures m;
+    for (const std::string& text : texts) {
+        parsed.push_back(parse_option(parse_mixture, "--mixture", text));
+        for (const Component& c : parsed.back()) {
+            if (calculator.collisions().index_of(c.species) < 0)
+                throw UsageError("--mixture " + support::text::quoted(text) + ": the cross-section file " +
+                                 support::text::quoted(calculator.cross_section_file().string()) + " has no species " +
+                                 support::text::quoted(c.species));
+            if (std::find(m.species.begin(), m.species.end(), c.species) == m.species.end())
+                m.species.push_back(c.species);
+        }
+    }
+    for (const Mixture& mixture : parsed) {
+        std::vector<double> x(m.species.size(), 0.0);
+        for (const Component& c : mixture)
+            x[static_cast<std::size_t>(std::find(m.species.begin(), m.species.end(), c.species) - m.species.begin())] =
+                c.fraction;
+        m.fractions.push_back(std::move(x));
+    }
+    return m;
+}
+
+torvelan::SwarmCalculator swarm_calculator(const torvelan::Calculator& calculator, const Mixtures& mixtures,
+                                           bool superelastic) {
+    try {
+        return torvelan::SwarmCalculator(calculator, mixtures.species, {.superelastic = superelastic});
+    } catch (const std::exception& e) {
+        throw UsageError("cannot use the cross sections: " + torvelan::describe(e));
+    }
+}
+
+std::vector<double> point_values(const torvelan::SwarmPoint& p) {
+    std::vector<double> values = {p.en_td, p.tgas_k};
+    values.insert(values.end(), p.fractions.begin(), p.fractions.end());
+    return values;
+}
+
+}  // namespace
+
+int run_swarm(const SwarmOptions& o) {
+    const bool with_rates = columns_with_rates(o.out.columns);
+    if (o.en.empty()) throw UsageError("--en is required");
+    const auto en = parse_option(parse_spec, "--en", o.en);
+    const auto tgas = parse_option(parse_spec, "--tgas", o.tgas);
+    const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
+    const Mixtures mixtures =
+        mixtures_of(o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures, calculator);
+    require_table_size({en.size(), tgas.size(), mixtures.fractions.size()});
+    const std::vector<torvelan::SwarmPoint> points = torvelan::swarm_grid(en, tgas, mixtures.fractions);
+    const torvelan::SwarmCalculator swarm = swarm_calculator(calculator, mixtures, !o.no_superelastic);
+    const std::size_t rate_count = swarm.rate_signatures().size();
+
+    TableJob job;
+    job.shape = shape_of(torvelan::swarm_columns(swarm, with_rates));
+    job.count = points.size();
+    job.checked = [&](std::size_t k) {
+        torvelan::CheckedSwarmPoint checked = torvelan::checked_swarm_point(swarm, points[k]);
+        return CheckedRow{point_values(checked.point), std::move(checked.warnings)};
+    };
+    job.compute = [&](std::size_t first, const FinishedRowSink& sink) {
+        const std::vector<torvelan::SwarmPoint> rest(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+        torvelan::compute_swarm_table(swarm, rest, o.out.threads, [&](std::size_t k, torvelan::SwarmRow row) {
+            FinishedRow done{{torvelan::swarm_row_values(row, with_rates, rate_count), row.status},
+                             std::move(row.warnings), {}, {}};
+            if (row.result) {
+                done.energy = std::move(row.result->energy);
+                done.eedf = std::move(row.result->eedf);
+            }
+            sink(first + k, std::move(done));
+        });
+    };
+    return write_table(job, output_options_of(o.out));
+}
+
+}  // namespace command

@@ -1,0 +1,89 @@
+// torvelan table: energy-branching coefficients and swarm parameters of a
+// product of axes or of the points of a file.
+#include <string>
+
+#include "command/cross_sections.hpp"
+#include "command/mixture.hpp"
+#include "command/options.hpp"
+#include "command/points_file.hpp"
+#include "command/spec.hpp"
+#include "command/table_run.hpp"
+#include "command/usage_error.hpp"
+#include "job_parts.hpp"
+#include "support/bounded_read.hpp"
+#include "support/errors.hpp"
+#include "support/text.hpp"
+#include "torvelan/table.hpp"
+
+namespace command {
+
+namespace {
+
+constexpr std::size_t MAX_POINTS_FILE_BYTES = 256 * 1024 * 1024;
+
+std::vector<torvelan::OperatingPoint> points_of_axes(const TableOptions& o) {
+    if (o.en.empty()) throw UsageError("--en is required unless --points FILE gives the points");
+    std::vector<torvelan::MoleFractions> mixtures;
+    for (const std::string& text : o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures)
+        mixtures.push_back(parse_option(
+            [](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture", text));
+    const auto en = parse_option(parse_spec, "--en", o.en);
+    const auto tgas = parse_option(parse_spec, "--tgas", o.tgas);
+    const auto pressure = parse_option(parse_spec, "--pressure", o.pressure);
+    require_table_size({en.size(), tgas.size(), pressure.size(), mixtures.size()});
+    return torvelan::point_grid(en, tgas, pressure, mixtures);
+}
+
+std::vector<torvelan::OperatingPoint> points_of_file(const std::string& file) {
+    const std::string name = support::text::quoted(file);
+    support::BoundedRead read;
+    try {
+        read = support::read_at_most(file, MAX_POINTS_FILE_BYTES);
+    } catch (const support::Failure& e) {
+        throw UsageError(std::string("--points: ") + e.what());
+    }
+    if (read.exceeded) throw UsageError("--points " + name + ": the file is larger than 256 MiB");
+    try {
+        return parse_points(read.bytes);
+    } catch (const UsageError& e) {
+        throw UsageError("--points " + name + ": " + e.what());
+    }
+}
+
+std::vector<double> point_values(const torvelan::OperatingPoint& p) {
+    return {p.en_td, p.tgas_k, p.pressure_pa, p.x.N2, p.x.O2, p.x.NH3, p.x.H2, p.x.H2O};
+}
+
+}  // namespace
+
+int run_table(const TableOptions& o) {
+    const bool with_rates = columns_with_rates(o.out.columns);
+    const std::vector<torvelan::OperatingPoint> points =
+        o.points_file.empty() ? points_of_axes(o) : points_of_file(o.points_file);
+    const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
+    const std::size_t rate_count = calculator.rate_signatures().size();
+
+    TableJob job;
+    job.shape = shape_of(torvelan::table_columns(calculator, with_rates));
+    job.count = points.size();
+    job.checked = [&](std::size_t k) {
+        torvelan::CheckedPoint checked = torvelan::checked_point(points[k]);
+        return CheckedRow{point_values(checked.point), std::move(checked.warnings)};
+    };
+    job.compute = [&](std::size_t first, const FinishedRowSink& sink) {
+        const std::vector<torvelan::OperatingPoint> rest(points.begin() + static_cast<std::ptrdiff_t>(first),
+                                                         points.end());
+        torvelan::compute_table(calculator, rest, o.out.threads, [&](std::size_t k, torvelan::TableRow row) {
+            FinishedRow done{{torvelan::row_values(row, with_rates, rate_count), row.status}, std::move(row.warnings),
+                             {}, {}};
+            if (row.result) {
+                done.energy = std::move(row.result->energy);
+                done.eedf = std::move(row.result->eedf);
+            }
+            sink(first + k, std::move(done));
+        });
+    };
+    return write_table(job, output_options_of(o.out));
+}
+
+}  // namespace command

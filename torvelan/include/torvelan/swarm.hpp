@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "torvelan/calculator.hpp"
+#include "torvelan/point_result.hpp"
+#include "torvelan/repair.hpp"
+
+namespace torvelan {
+
+// One point of a swarm calculation: the field, the gas temperature and the
+// mole fractions of the calculator's species, in its order.
+struct SwarmPoint {
+    double en_td = 0.0;             // reduced electric field E/N, Td
+    double tgas_k = 300.0;          // gas temperature, K
+    std::vector<double> fractions;  // dimensionless
+
+    bool operator==(const SwarmPoint&) const = default;
+};
+
+// The steady EEDF of a swarm point and what follows from it alone.
+struct SwarmResult {
+    SwarmPoint point;                   // as used, after the repairs
+    std::vector<std::string> warnings;  // one text per repair
+
+    int iterations = 0;             // steps of the EEDF iteration
+    double error = 0.0;             // its final error
+    double mean_energy = 0.0;       // eV
+    double mobility_N = 0.0;        // reduced mobility mu N, 1/(V m s)
+    double diffusion_N = 0.0;       // reduced diffusion coefficient D N, 1/(m s)
+    double townsend_alpha_N = 0.0;  // reduced Townsend ionisation coefficient alpha/N, m²
+    double attachment_eta_N = 0.0;  // reduced attachment coefficient eta/N, m²
+
+    // In the order of SwarmCalculator::rate_signatures().
+    std::vector<Rate> rates;  // m³/s
+
+    std::vector<double> energy;  // cell centres of the energy grid, eV
+    std::vector<double> eedf;    // EEDF at the centres, eV^-3/2
+};
+
+struct SwarmOptions {
+    // Add the superelastic inverse of every reversible excitation ("A <-> A*").
+    bool superelastic = true;
+};
+
+// The electron Boltzmann solver alone, without the energy-branching model,
+// for any mixture of the species of a cross-section set.
+//
+// A reversible excitation "A <-> A*" with threshold D > 0 and weight ratio
+// w = g*/g brings in its superelastic inverse "A* -> A": the electron gains
+// D, the cross-section follows from detailed balance, and the excited state
+// is populated at the gas temperature, with the density x_A w exp(-D/kT).
+//
+// Immutable once built; compute may be called from many threads at once.
+// For the species of the model the swarm values are bit for bit those of
+// Calculator::compute for the same point.
+class SwarmCalculator {
+public:
+    // The species are target names of the calculator's set. Fails with a
+    // MissingKey naming a species the set lacks, and with an Error for a
+    // species named twice or a reversible process whose weight ratio is not
+    // a positive finite number.
+    SwarmCalculator(const Calculator& cross_sections, std::vector<std::string> species, SwarmOptions options = {});
+
+    const std::vector<std::string>& species() const;
+    // The signatures of SwarmResult::rates: every process with a product of
+    // the species, in file order, the first of each signature; then the
+    // superelastic processes.
+    std::vector<std::string> rate_signatures() const;
+
+    // The point checked and repaired (see repaired() below), then solved.
+    SwarmResult compute(const SwarmPoint& point) const;
+    // The point exactly as given.
+    SwarmResult solve(const SwarmPoint& point) const;
+
+private:
+    struct Prepared;
+    std::shared_ptr<const Prepared> prepared_;
+};
+
+// The checks and repairs of repaired(OperatingPoint) for a swarm point whose
+// fractions belong to `species`: a negative field or temperature fails, a
+// negative fraction becomes 0, fractions whose sum differs from 1 by more
+// than 1e-08 are divided by it (in species order), and a zero sum fails.
+// Warnings name the fraction as x_<species>.
+SwarmPoint repaired(SwarmPoint point, const std::vector<std::string>& species, const WarningSink& warn);
+
+// A swarm point whose field, temperature or fractions are not all finite is
+// refused ("Invalid input: x_Ar is not finite (nan)"), and so is a result
+// whose mean energy, mobility or diffusion coefficient is not finite.
+void require_finite(const SwarmPoint& point, const std::vector<std::string>& species);
+void require_finite_swarm(const SwarmResult& result);
+
+}  // namespace torvelan

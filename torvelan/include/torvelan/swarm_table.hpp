@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "torvelan/swarm.hpp"
+
+namespace torvelan {
+
+// The points of a swarm table: every combination, E/N varying fastest, then
+// gas temperature, then mixture (each the fractions of the calculator's
+// species, in its order).
+std::vector<SwarmPoint> swarm_grid(const std::vector<double>& en_td, const std::vector<double>& tgas_k,
+                                   const std::vector<std::vector<double>>& mixtures);
+
+// The point as a swarm row shows it, and the repairs made: nothing solved.
+struct CheckedSwarmPoint {
+    SwarmPoint point;                   // after the repairs; as given when they failed
+    std::vector<std::string> warnings;  // the repairs made
+    std::string failure;                // why the point cannot be solved; empty when it can
+};
+CheckedSwarmPoint checked_swarm_point(const SwarmCalculator& calculator, const SwarmPoint& point);
+
+// One row of a swarm table: the point as used, and its result or why it has none.
+struct SwarmRow {
+    SwarmPoint point;
+    std::optional<SwarmResult> result;  // empty when the point failed
+    std::string status;                 // "ok", or the failure, never empty
+    std::vector<std::string> warnings;  // the repairs made
+};
+
+// The row of one point: the point must be finite, and a result whose swarm
+// parameters are not all finite counts as failed.
+SwarmRow swarm_row(const SwarmCalculator& calculator, const SwarmPoint& point);
+
+// Receives row `index`, in input order, from one thread at a time, each row
+// as soon as it and every row before it are done.
+using SwarmRowSink = std::function<void(std::size_t index, SwarmRow row)>;
+
+// The rows of `points` on `threads` worker threads (0: one per core); the
+// rows do not depend on the number of threads. An exception thrown by the
+// sink stops the work and is thrown from here.
+void compute_swarm_table(const SwarmCalculator& calculator, const std::vector<SwarmPoint>& points, unsigned threads,
+                         const SwarmRowSink& sink);
+
+// The column names, with units: EN_Td, Tgas_K, one x_<species> per species,
+// status, iterations, mean_energy_eV, mobility_N, diffusion_N,
+// townsend_alpha_N, attachment_eta_N, and with rates one k(<signature>) per
+// rate of the calculator, m³/s.
+std::vector<std::string> swarm_columns(const SwarmCalculator& calculator, bool with_rates);
+
+// The numbers of a row in the order of swarm_columns, the status column left
+// out; the value columns of a failed row are empty.
+std::vector<std::optional<double>> swarm_row_values(const SwarmRow& row, bool with_rates, std::size_t rate_count);
+
+}  // namespace torvelan

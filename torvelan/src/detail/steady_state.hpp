@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "varnek/eedf.hpp"
+#include "varnek/grid.hpp"
+#include "varnek/reaction.hpp"
+
+namespace torvelan::detail {
+
+// The steady EEDF of one operating point and the swarm parameters that
+// follow from it alone; what the energy-branching model and the swarm
+// calculation share, so that both give the same bits.
+struct SteadyState {
+    varnek::Eedf f;
+    std::vector<double> g;  // log-slopes of f
+    int iterations = 0;
+    double error = 0.0;
+    double mean_energy = 0.0;       // eV
+    double mobility_N = 0.0;        // 1/(V m s)
+    double diffusion_N = 0.0;       // 1/(m s)
+    double townsend_alpha_N = 0.0;  // m²
+    double attachment_eta_N = 0.0;  // m²
+};
+
+// Iterates from the 1 eV Maxwellian, with up to 1000 steps, to the steady
+// EEDF of `reactions` at gas temperature tgas_k (K) and field en_td (Td).
+// Throws ConvergenceError when it does not converge.
+SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
+                         double tgas_k, double en_td);
+
+}  // namespace torvelan::detail

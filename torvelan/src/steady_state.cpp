@@ -1,0 +1,54 @@
+#include "detail/steady_state.hpp"
+
+#include <utility>
+
+#include "varnek/constants.hpp"
+#include "varnek/eedf_problem.hpp"
+#include "varnek/inelastic_operator.hpp"
+
+namespace torvelan::detail {
+
+namespace {
+
+// A frequency per unit drift: without collisions of the kind there is no
+// coefficient, also at zero field where the drift is 0 too.
+double per_drift(double frequency, double drift) { return frequency == 0.0 ? 0.0 : frequency / drift; }
+
+}  // namespace
+
+SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
+                         double tgas_k, double en_td) {
+    const double kT = tgas_k * varnek::KB / varnek::ELECTRONVOLT;
+    const double EN = en_td * varnek::TOWNSEND;
+    const varnek::EedfProblem problem(grid, std::move(reactions), kT, EN);
+
+    varnek::Workspace workspace(problem);
+    varnek::ConvergeSettings settings;
+    settings.maxn = 1000;
+    settings.rtol = 1e-05;
+    varnek::ConvergeResult converged = problem.converge(varnek::maxwell(*grid, 1.0), settings, workspace);
+
+    SteadyState s;
+    s.f = std::move(converged.f);
+    s.g = varnek::log_slopes(*grid, s.f);
+    s.iterations = converged.iterations;
+    s.error = converged.error;
+    s.mean_energy = varnek::mean_energy(*grid, s.f);
+    const double growth = problem.growth_over_gamma(s.f);
+    s.mobility_N = problem.mobility(s.f, growth);
+    s.diffusion_N = problem.diffusion(s.f, growth);
+    // Ionisation and attachment frequencies per unit density over the drift velocity.
+    double ionisation = 0.0;
+    double attachment = 0.0;
+    for (const varnek::Reaction& r : problem.reactions().growth) {
+        const double frequency = r.density * varnek::rate_coefficient(*grid, s.f, s.g, *r.process);
+        if (r.process->kind == "IONIZATION") ionisation += frequency;
+        if (r.process->kind == "ATTACHMENT") attachment += frequency;
+    }
+    const double drift = s.mobility_N * EN;
+    s.townsend_alpha_N = per_drift(ionisation, drift);
+    s.attachment_eta_N = per_drift(attachment, drift);
+    return s;
+}
+
+}  // namespace torvelan::detail

@@ -9,7 +9,7 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$build/artifacts"
 status=0
-for target in cross_sections parameter_file; do
+for target in cross_sections parameter_file command_inputs; do
     corpus=$build/corpus/$target
     mkdir -p "$corpus"
     cp -n "$here/corpus/$target/"* "$corpus/" 2>/dev/null || true

@@ -55,6 +55,9 @@ TEST(CommandParsing, SpecAndMixtureTexts) {
             {"1:1000:4", Values{1, 10, 100, 1000}},  // log-spaced, decades on round numbers
             {"1000:1:4log", Values{1000, 100, 10, 1}},
             {"0:500:11lin", Values{0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500}},
+            // Near the largest double the steps of a linear range once overflowed to -inf.
+            {"1e308:0:5lin", Values{1e308, 7.5e307, 5e307, 2.5e307, 0}},
+            {"1.7976931348623157e308:1.7976931348623157e308:3", Values(3, 1.7976931348623157e308)},
             {"5,1:100:3,7", Values{5, 1, 10, 100, 7}},
             {"300:300:1", Values{300}},
             {"0", Values{0}},

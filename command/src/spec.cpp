@@ -1,6 +1,7 @@
 #include "command/spec.hpp"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -70,10 +71,15 @@ void append_range(std::string_view item, std::vector<double>& values) {
     const double log_from = std::log10(from);
     const double log_to = std::log10(to);
     values.push_back(from);
+    const double span = to - from;
     for (std::size_t k = 1; k + 1 < count; ++k) {
         const double step = static_cast<double>(k);
-        values.push_back(linear ? from + ((to - from) * step) / steps
-                                : std::pow(10.0, log_from + ((log_to - log_from) * step) / steps));
+        // (to - from) k / steps is exact at round numbers; near the largest
+        // double the product would overflow, so the fraction goes first there.
+        const double offset = std::isfinite(span * step) ? (span * step) / steps : span * (step / steps);
+        const double value = linear ? from + offset : std::pow(10.0, log_from + ((log_to - log_from) * step) / steps);
+        // Rounding must not carry a value past an end of the range.
+        values.push_back(std::clamp(value, std::min(from, to), std::max(from, to)));
     }
     values.push_back(to);
 }

@@ -17,14 +17,39 @@ Interpolant::Interpolant(std::vector<double> xs, std::vector<double> ys)
     }
 }
 
+namespace {
+
+[[noreturn]] void outside(double e, const std::vector<double>& xs) {
+    throw support::Failure("Cross section queried at " + support::number_text(e) + " eV, outside its range from " +
+                           support::number_text(xs.front()) + " to " + support::number_text(xs.back()) + " eV");
+}
+
+}  // namespace
+
 double Interpolant::operator()(double e) const {
     if (xs_.empty()) return 0.0;  // the zero cross-section
-    if (e < xs_.front() || e > xs_.back()) {
-        throw support::Failure("Cross section queried at " + support::number_text(e) +
-                      " eV, outside its range from " + support::number_text(xs_.front()) + " to " +
-                      support::number_text(xs_.back()) + " eV");
-    }
+    if (e < xs_.front() || e > xs_.back()) outside(e, xs_);
     return detail::piecewise_linear(xs_, ys_, e);
+}
+
+void Interpolant::at_ascending(const double* e, std::size_t count, double* values) const {
+    if (xs_.empty()) {
+        std::fill(values, values + count, 0.0);
+        return;
+    }
+    std::size_t k = 0;  // first point not below the last energy
+    double previous = xs_.front();
+    for (std::size_t q = 0; q < count; ++q) {
+        const double eq = e[q];
+        if (eq < xs_.front() || eq > xs_.back()) outside(eq, xs_);
+        if (eq >= previous) {
+            while (k < xs_.size() && xs_[k] < eq) ++k;
+        } else {
+            k = detail::first_not_below(xs_, eq);  // out of order, or not a number
+        }
+        previous = eq;
+        values[q] = detail::piecewise_linear_at(xs_, ys_, k, eq);
+    }
 }
 
 std::vector<double> Interpolant::operator()(const std::vector<double>& e) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "varnek/table.hpp"
@@ -15,6 +16,9 @@ public:
     Interpolant(std::vector<double> xs, std::vector<double> ys);
     double operator()(double e) const;
     std::vector<double> operator()(const std::vector<double>& e) const;
+    // The values at energies in ascending order, the same as one call per
+    // energy, found in one sweep through the points instead of a search each.
+    void at_ascending(const double* e, std::size_t count, double* values) const;
 
     const std::vector<double>& xs() const { return xs_; }
     const std::vector<double>& ys() const { return ys_; }

@@ -10,8 +10,12 @@
 
 namespace varnek {
 
-RowSpanMatrix::RowSpanMatrix(std::vector<int> begin, std::vector<int> end)
-    : begin_(std::move(begin)), end_(std::move(end)), base_(begin_.size()) {
+RowSpanMatrix::RowSpanMatrix(std::vector<int> begin, std::vector<int> end) { reshape(begin, end); }
+
+void RowSpanMatrix::reshape(const std::vector<int>& begin, const std::vector<int>& end) {
+    begin_ = begin;
+    end_ = end;
+    base_.resize(begin_.size());
     std::ptrdiff_t offset = 0;
     for (std::size_t r = 0; r < begin_.size(); ++r) {
         base_[r] = offset - begin_[r];

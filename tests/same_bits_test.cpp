@@ -99,8 +99,9 @@ TEST(SameBits, SharedBoundaryExponentialsAsEachSegmentOnItsOwn) {
             for (const auto& process : target->everything()) {
                 ends.integrals(process->grid_cache, fast);
                 const std::vector<double> plain = process->scatterings(g, grid->c);
-                ASSERT_EQ(fast.size(), plain.size());
-                for (std::size_t p = 0; p < fast.size(); ++p)
+                ASSERT_EQ(plain.size(), process->grid_cache.size());
+                ASSERT_GE(fast.size(), plain.size());
+                for (std::size_t p = 0; p < plain.size(); ++p)
                     ASSERT_EQ(bits(fast[p]), bits(plain[p])) << process->display() << " segment " << p;
             }
     }

@@ -152,7 +152,9 @@ TEST(GridCache, ExcitationSegmentsLandThresholdBelow) {
         const double mid = 0.5 * (segments[p].lower + segments[p].upper);
         EXPECT_EQ(segments[p].cell, grid.cell(mid));
         EXPECT_EQ(segments[p].land, grid.cell(mid - 10)) << p;
-        if (p + 1 < segments.size()) EXPECT_EQ(segments[p].upper, segments[p + 1].lower) << p;
+        if (p + 1 < segments.size()) {
+            EXPECT_EQ(segments[p].upper, segments[p + 1].lower) << p;
+        }
     }
 }
 

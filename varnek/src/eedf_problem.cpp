@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "detail/collision_triples.hpp"
 #include "detail/drift_diffusion_detail.hpp"
 #include "support/errors.hpp"
 #include "support/log.hpp"
@@ -27,6 +26,51 @@ double sum_of(const std::vector<double>& v) {
     double sum = 0.0;
     for (const double x : v) sum += x;
     return sum;
+}
+
+// out[l] = sum over c in [begin[l], end[l]) of M(l, c) f[c], c ascending, and
+// in the same pass M(l, c) becomes 0 - delta M(l, c). Each row is summed in
+// its own order, four rows at a time, so that their additions overlap
+// instead of each waiting for the one before.
+void row_products_and_scale(RowSpanMatrix& M, const std::vector<int>& begin, const std::vector<int>& end,
+                            const std::vector<double>& f, double delta, std::vector<double>& out) {
+    const int n = M.size();
+    constexpr int ROWS = 4;
+    const auto take = [&f, delta](double* row, int c, double& sum) {
+        const double q = row[c];
+        sum += q * f[c];
+        row[c] = 0 - delta * q;
+    };
+    int l = 0;
+    for (; l + ROWS <= n; l += ROWS) {
+        double* row[ROWS];
+        double sum[ROWS];
+        int lo = begin[l], hi = end[l];
+        for (int k = 0; k < ROWS; ++k) {
+            row[k] = M.row(l + k);
+            sum[k] = 0.0;
+            lo = std::max(lo, begin[l + k]);
+            hi = std::min(hi, end[l + k]);
+        }
+        hi = std::max(hi, lo);
+        for (int k = 0; k < ROWS; ++k)
+            for (int c = begin[l + k]; c < std::min(lo, end[l + k]); ++c) take(row[k], c, sum[k]);
+        for (int c = lo; c < hi; ++c) {
+            take(row[0], c, sum[0]);
+            take(row[1], c, sum[1]);
+            take(row[2], c, sum[2]);
+            take(row[3], c, sum[3]);
+        }
+        for (int k = 0; k < ROWS; ++k) {
+            for (int c = std::max(hi, begin[l + k]); c < end[l + k]; ++c) take(row[k], c, sum[k]);
+            out[l + k] = sum[k];
+        }
+    }
+    for (; l < n; ++l) {
+        double sum = 0.0;
+        for (int c = begin[l]; c < end[l]; ++c) take(M.row(l), c, sum);
+        out[l] = sum;
+    }
 }
 
 void check_grid_caches(const std::vector<Reaction>& reactions, const Grid& grid) {
@@ -95,6 +139,7 @@ void EedfProblem::find_pattern() {
 void Workspace::prepare(const EedfProblem& problem) {
     const auto n = static_cast<std::size_t>(problem.grid_->n);
     matrix.reshape(problem.row_begin_, problem.room_);
+    matrix_is_zero = true;
     for (auto* v : {&g, &qf, &f0, &f1, &y, &G, &q_lower, &q_diag, &q_upper}) v->resize(n);
     sigma_tilde.resize(n + 1);
 }
@@ -108,13 +153,30 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
     if (reactions_.inelastic.empty()) no_inelastic_process();
     log_slopes(*grid_, F0, ws.g);
     ws.ends.prepare(*grid_, ws.g);
-    ws.matrix.clear();  // what the previous step left
-    RowSpanMatrix& m = ws.matrix;
-    EndExponentials& ends = ws.ends;
-    detail::for_each_triple(
-        reactions_.inelastic,
-        [&ends](const Process& process, std::vector<double>& r) { ends.integrals(process.grid_cache, r); }, ws.r,
-        [&m](int row, int col, double value) { m.at(row, col) += value; });
+    if (!ws.matrix_is_zero) ws.matrix.clear();  // what the previous step left
+    RowSpanMatrix& M = ws.matrix;
+    std::vector<double>& r = ws.r;
+    // Per reaction the scattering-in entries, then the scattering-out ones,
+    // each added to its matrix entry in that order (see collision_triplets).
+    for (const Reaction& reaction : reactions_.inelastic) {
+        const Process& process = *reaction.process;
+        const GridCache& cache = process.grid_cache;
+        ws.ends.integrals(cache, r);
+        const double scale = reaction.density * GAMMA;
+        const double in_factor = process.in_factor.value_or(0);
+        const std::size_t segments = cache.size();
+        for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
+        for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
+        // Neighbouring segments often share their cell: its diagonal entry is
+        // kept in a register while they are added to it, one after the other.
+        for (std::size_t p = 0; p < segments;) {
+            const int j = cache.cell[p];
+            double& entry = M.at(j, j);
+            double sum = entry;
+            for (; p < segments && cache.cell[p] == j; ++p) sum += -r[p];
+            entry = sum;
+        }
+    }
 }
 
 void EedfProblem::step(double delta, Workspace& ws) const {
@@ -123,23 +185,16 @@ void EedfProblem::step(double delta, Workspace& ws) const {
     assemble_Q(f0, ws);
     RowSpanMatrix& M = ws.matrix;
 
-    // Growth frequency: the sum of Q F, with Q's entries already summed.
-    // In the same pass M = I + delta A - delta Q is begun in place of Q: off
-    // the three diagonals of A only -delta Q remains; on them Q is kept aside
-    // until A, which depends on the growth frequency, is known.
+    // M = I + delta A - delta Q in place of Q. A depends on the growth
+    // frequency, so Q's entries on its three diagonals are kept aside; in the
+    // pass that sums Q F for the growth frequency every entry becomes -delta Q.
     for (int l = 0; l < n; ++l) {
-        double* row = M.row(l);
+        const double* row = M.row(l);
         ws.q_lower[l] = l > 0 ? row[l - 1] : 0.0;
         ws.q_diag[l] = row[l];
         ws.q_upper[l] = l + 1 < n ? row[l + 1] : 0.0;
-        double sum = 0.0;
-        for (int c = row_begin_[l]; c < row_end_[l]; ++c) {
-            const double q = row[c];
-            sum += q * f0[c];
-            row[c] = 0 - delta * q;
-        }
-        ws.qf[l] = sum;
     }
+    row_products_and_scale(M, row_begin_, row_end_, f0, delta, ws.qf);
     const double nu = sum_of(ws.qf);
 
     // The drift-diffusion operator with the growth term.
@@ -157,10 +212,13 @@ void EedfProblem::step(double delta, Workspace& ws) const {
     }
 
     ws.f1 = f0;
-    if (hessenberg_)
+    ws.matrix_is_zero = false;
+    if (hessenberg_) {
         solve_hessenberg(M, ws.f1);
-    else
+        ws.matrix_is_zero = true;  // the elimination leaves it so
+    } else {
         solve_sparse_lu(M, ws.f1);
+    }
     const double N = norm(ws.f1, ws.y);
     for (double& v : ws.f1) v = v / N;
 }

@@ -64,7 +64,7 @@ namespace {
 double rate_from_integrals(const Eedf& F0, const GridCache& cache, const std::vector<double>& r,
                            std::vector<double>& P) {
     P.assign(F0.size(), 0.0);
-    for (std::size_t p = 0; p < r.size(); ++p) P[static_cast<std::size_t>(cache.cell[p])] += GAMMA * r[p];
+    for (std::size_t p = 0; p < cache.size(); ++p) P[static_cast<std::size_t>(cache.cell[p])] += GAMMA * r[p];
     double k = 0.0;
     for (std::size_t l = 0; l < F0.size(); ++l) k += F0[l] * P[l];
     return k;

@@ -43,6 +43,7 @@ public:
 private:
     friend class EedfProblem;
     RowSpanMatrix matrix;  // first Q, then the step matrix, over the pattern's rows
+    bool matrix_is_zero = false;
     EndExponentials ends;
     std::vector<double> g, r, qf, f0, f1, y, sigma_tilde, G, a0, a1, q_lower, q_diag, q_upper;
     Tridiagonal A;

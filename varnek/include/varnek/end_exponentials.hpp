@@ -18,15 +18,20 @@ class EndExponentials {
 public:
     // For log-slopes g (one per cell) on grid; both must outlive the calls below.
     void prepare(const Grid& grid, const std::vector<double>& g);
-    // What each segment with a cross-section scatters, into r; the cache must
-    // be built for the prepared grid.
+    // What each segment with a cross-section scatters, into the first
+    // cache.size() elements of r (which may hold more); the cache must be
+    // built for the prepared grid.
     void integrals(const GridCache& cache, std::vector<double>& r);
 
 private:
     const Grid* grid_ = nullptr;
     const std::vector<double>* g_ = nullptr;
-    std::vector<double> energy_;  // end energies by end index (GridCache)
-    std::vector<double> expm1_;   // the exponential at each end
+    struct End {
+        double x;  // energy, eV
+        double e;  // the exponential there
+    };
+    std::vector<End> ends_;  // by end index (see GridCache)
+    std::vector<double> at_g_, at_a_, at_b_, at_Ea_, at_Eb_;  // per segment of one process
 };
 
 }  // namespace varnek

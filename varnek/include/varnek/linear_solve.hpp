@@ -37,7 +37,7 @@ private:
 // neighbouring rows, O(n²) at most. Row r must span [r-1 (or 0), end) with
 // end at least the end of every row above it and reaching every entry of the
 // row below it: the room that row exchanges and elimination fill. M is
-// overwritten.
+// left with every entry 0.
 void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs);
 
 // The same system for any pattern, by a sparse LU factorisation. M is kept.

@@ -16,6 +16,7 @@
 #include "torvelan/repair.hpp"
 #include "varnek/collision_set.hpp"
 #include "varnek/grid.hpp"
+#include "varnek/inelastic_operator.hpp"
 #include "varnek/parser.hpp"
 
 namespace torvelan {
@@ -144,7 +145,11 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
 
     PointResult result;
     result.point = point;
-    const detail::PointRates rates(d.signatures, grid, steady.f, steady.g);
+    // Every rate of the point in one pass, sharing what the processes have in common.
+    std::vector<const varnek::Process*> processes;
+    processes.reserve(d.signatures.size());
+    for (std::size_t k = 0; k < d.signatures.size(); ++k) processes.push_back(&d.signatures.process(k));
+    const detail::PointRates rates(d.signatures, varnek::rate_coefficients(grid, steady.f, steady.g, processes));
     const MoleFractions& x = point.x;
     result.coefficients =
         compute_rate::branching_coefficients(rates, x.N2, x.O2, x.NH3, x.H2, x.H2O, point.tgas_k, point.pressure_pa);

@@ -46,6 +46,7 @@ std::size_t utf8_length(std::string_view s, std::size_t pos) {
 std::size_t space_length(std::string_view s, std::size_t pos) {
     const unsigned char b0 = byte_at(s, pos);
     if ((b0 >= 0x09 && b0 <= 0x0D) || (b0 >= 0x1C && b0 <= 0x20)) return 1;
+    if (b0 < 0x80) return 0;  // no other ASCII character is white space
     const std::string_view rest = s.substr(pos);
     if (rest.starts_with("\xC2\x85") || rest.starts_with("\xC2\xA0")) return 2;
     if (rest.starts_with("\xE1\x9A\x80")) return 3;  // U+1680
@@ -84,25 +85,25 @@ std::string_view trim(std::string_view s) {
 
 std::vector<std::string_view> split_whitespace(std::string_view s) {
     std::vector<std::string_view> pieces;
-    std::size_t pos = 0;
-    std::size_t start = 0;
-    bool in_piece = false;
-    while (pos < s.size()) {
-        const std::size_t n = space_length(s, pos);
-        if (n == 0) {
-            if (!in_piece) {
-                start = pos;
-                in_piece = true;
-            }
-            ++pos;
-        } else {
-            if (in_piece) pieces.push_back(s.substr(start, pos - start));
-            in_piece = false;
-            pos += n;
-        }
+    while (true) {
+        const std::string_view piece = next_piece(s);
+        if (piece.empty()) return pieces;
+        pieces.push_back(piece);
     }
-    if (in_piece) pieces.push_back(s.substr(start));
-    return pieces;
+}
+
+std::string_view next_piece(std::string_view& rest) {
+    std::size_t pos = 0;
+    while (pos < rest.size()) {
+        const std::size_t n = space_length(rest, pos);
+        if (n == 0) break;
+        pos += n;
+    }
+    const std::size_t start = pos;
+    while (pos < rest.size() && space_length(rest, pos) == 0) ++pos;
+    const std::string_view piece = rest.substr(start, pos - start);
+    rest.remove_prefix(pos);
+    return piece;
 }
 
 std::optional<std::size_t> first_invalid_utf8(std::string_view s) {

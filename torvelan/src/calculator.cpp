@@ -1,7 +1,6 @@
 #include "torvelan/calculator.hpp"
 
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <string>
 #include <utility>
@@ -43,10 +42,9 @@ std::string read_text(const std::filesystem::path& path) {
     return std::move(file.bytes);
 }
 
-std::vector<varnek::ProcessRecord> read_records(const std::filesystem::path& path, const std::string& text) {
-    std::istringstream stream(text);
+std::vector<varnek::ProcessRecord> read_records(const std::filesystem::path& path, std::string_view text) {
     try {
-        return varnek::parse(stream);
+        return varnek::parse(text);
     } catch (const support::Failure& e) {
         throw support::Failure(in_file(path) + ", " + e.what());
     }

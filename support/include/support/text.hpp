@@ -20,6 +20,9 @@ std::string_view trim(std::string_view s);
 
 // The pieces between runs of white space; no empty pieces.
 std::vector<std::string_view> split_whitespace(std::string_view s);
+// The first of those pieces of `rest`, which is advanced past it; empty when
+// none is left.
+std::string_view next_piece(std::string_view& rest);
 
 // Byte offset of the first byte that is not part of well-formed UTF-8.
 std::optional<std::size_t> first_invalid_utf8(std::string_view s);

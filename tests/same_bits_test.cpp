@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,9 +13,11 @@
 #include "failure_message.hpp"
 #include "test_data.hpp"
 #include "varnek/collision_set.hpp"
+#include "varnek/constants.hpp"
 #include "varnek/end_exponentials.hpp"
 #include "varnek/inelastic_operator.hpp"
 #include "varnek/interpolant.hpp"
+#include "varnek/linexp.hpp"
 #include "varnek/simpson.hpp"
 
 using namespace varnek;
@@ -119,4 +122,66 @@ TEST(SameBits, RateCoefficientsTogetherAsOneByOne) {
     const std::vector<double> together = rate_coefficients(*grid, f, g, processes);
     for (std::size_t k = 0; k < processes.size(); ++k)
         EXPECT_EQ(bits(together[k]), bits(rate_coefficient(*grid, f, g, *processes[k]))) << processes[k]->display();
+}
+
+// The segmentation written out plainly: the sorted union of the shifted
+// boundaries and of the boundaries and tabulated energies between them, each
+// segment integrated on its own. Random tables with runs of zeros, on two
+// grids, for the three kinds of shift; rate and matrix entries the same bits.
+TEST(SameBits, GridCacheAsThePlainSegmentation) {
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(0, 1);
+    const std::shared_ptr<const Grid> grids[] = {std::make_shared<const QuadraticGrid>(1e-10, 100, 500),
+                                                 std::make_shared<const LinearGrid>(0.5, 30, 100)};
+    for (int trial = 0; trial < 60; ++trial) {
+        const auto& grid = grids[trial % 2];
+        const char* kind = trial % 3 == 0 ? "EXCITATION" : trial % 3 == 1 ? "IONIZATION" : "ATTACHMENT";
+        ProcessRecord record;
+        record.kind = kind;
+        record.target = "X";
+        record.product = "X*";
+        record.threshold = trial % 3 == 2 ? 0.0 : std::pow(10.0, -2 + 2.2 * u(rng));
+        for (const double x : ascending(rng, 3 + trial % 30, record.threshold.value_or(0)))
+            record.data.push_back({x, u(rng) < 0.4 ? 0.0 : u(rng) * 1e-20});
+        Process process(record);
+        process.set_grid_cache(grid);
+
+        const std::vector<double>& b = grid->b;
+        const double shift = *process.shift_factor;
+        std::vector<double> shifted, nodes;
+        for (const double bk : b)
+            shifted.push_back(std::min(std::max(shift * bk + *process.threshold, b.front() + 1e-9), b.back() - 1e-9));
+        nodes = shifted;
+        for (const std::vector<double>* list : std::array<const std::vector<double>*, 2>{&b, &process.x})
+            for (const double e : *list)
+                if (shifted.front() <= e && e <= shifted.back()) nodes.push_back(e);
+        std::sort(nodes.begin(), nodes.end());
+        nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+
+        Eedf f = maxwell(*grid, 0.5 + 5 * u(rng));
+        const std::vector<double> g = log_slopes(*grid, f);
+        std::vector<double> P(f.size(), 0.0);
+        std::vector<std::pair<int, int>> cells;  // (land, cell) of the segments with a cross-section
+        for (std::size_t p = 0; p + 1 < nodes.size(); ++p) {
+            const double a = nodes[p], e = nodes[p + 1];
+            const double ua = process.interp(a), ue = process.interp(e);
+            const auto j = static_cast<int>(std::lower_bound(b.begin(), b.end(), e) - b.begin()) - 1;
+            const auto i = static_cast<int>(std::lower_bound(shifted.begin(), shifted.end(), e) - shifted.begin()) - 1;
+            if ((a * ue - e * ua) / (a - e) == 0.0 && (ua - ue) / (a - e) == 0.0) continue;  // no cross-section
+            cells.emplace_back(i, j);
+            P[static_cast<std::size_t>(j)] += GAMMA * int_linexp0(a, e, ua, ue, g[static_cast<std::size_t>(j)],
+                                                                 grid->c[static_cast<std::size_t>(j)]);
+        }
+        double rate = 0.0;
+        for (std::size_t l = 0; l < f.size(); ++l) rate += f[l] * P[l];
+
+        const GridCache& cache = process.grid_cache;
+        ASSERT_EQ(cache.size(), cells.size()) << trial;
+        for (std::size_t p = 0; p < cells.size(); ++p) {
+            EXPECT_EQ(cache.land[p], cells[p].first) << trial << " " << p;
+            EXPECT_EQ(cache.cell[p], cells[p].second) << trial << " " << p;
+        }
+        EXPECT_EQ(cache.size() + cache.idle_cell.size() + 1, nodes.size()) << trial;
+        EXPECT_EQ(bits(rate_coefficients(*grid, f, g, {&process}).front()), bits(rate)) << trial << " " << kind;
+    }
 }

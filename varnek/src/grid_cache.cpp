@@ -2,7 +2,6 @@
 // moves electrons on a given grid (the grid cache), built in three steps:
 // shifted boundaries, nodes, segments.
 #include <algorithm>
-#include <iterator>
 
 #include "detail/grid_cache_steps.hpp"
 #include "detail/linexp_detail.hpp"
@@ -37,32 +36,70 @@ std::vector<double> segment_nodes(const std::vector<double>& b, const std::vecto
                                   const std::vector<double>& table_x) {
     const double first = shifted.front();
     const double last = shifted.back();
-    // The three lists are merged rather than sorted together: the shifted
-    // boundaries and the boundaries are already in order.
-    std::vector<double> inside_b, inside_x, merged;
-    for (double e : b)
-        if (first <= e && e <= last) inside_b.push_back(e);
+    // The boundaries in range are a stretch of b; the tabulated energies in
+    // range are sorted here (a table need not be in order). The three sorted
+    // lists are merged, equal values taken once.
+    const auto b_begin = std::lower_bound(b.begin(), b.end(), first);
+    const auto b_end = std::upper_bound(b_begin, b.end(), last);
+    std::vector<double> inside_x;
     for (double e : table_x)
         if (first <= e && e <= last) inside_x.push_back(e);
-    std::sort(inside_x.begin(), inside_x.end());  // a table need not be in order
-    merged.reserve(shifted.size() + inside_b.size());
-    std::merge(shifted.begin(), shifted.end(), inside_b.begin(), inside_b.end(), std::back_inserter(merged));
+    std::sort(inside_x.begin(), inside_x.end());
     std::vector<double> nodes;
-    nodes.reserve(merged.size() + inside_x.size());
-    std::merge(merged.begin(), merged.end(), inside_x.begin(), inside_x.end(), std::back_inserter(nodes));
-    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    nodes.reserve(shifted.size() + static_cast<std::size_t>(b_end - b_begin) + inside_x.size());
+    auto s = shifted.begin();
+    auto g = b_begin;
+    auto x = inside_x.begin();
+    // Each pass takes the smallest head; equal heads in turn.
+    while (s != shifted.end() || g != b_end || x != inside_x.end()) {
+        double e;
+        if (s != shifted.end() && (g == b_end || !(*g < *s)) && (x == inside_x.end() || !(*x < *s))) {
+            e = *s++;
+        } else if (g != b_end && (x == inside_x.end() || !(*x < *g))) {
+            e = *g++;
+        } else {
+            e = *x++;
+        }
+        if (nodes.empty() || nodes.back() != e) nodes.push_back(e);
+    }
     return nodes;
 }
+
+namespace {
+
+// c0 + c1 x through (t0, u0) and (t1, u1) on every segment [nodes[p], nodes[p+1]].
+__attribute__((target_clones("avx2", "default"))) void linear_coefficients(
+    std::size_t segments, const double* __restrict nodes, const double* __restrict sigma, double* __restrict c0,
+    double* __restrict c1) {
+    for (std::size_t p = 0; p < segments; ++p) {
+        c0[p] = linear_c0(nodes[p], nodes[p + 1], sigma[p], sigma[p + 1]);
+        c1[p] = linear_c1(nodes[p], nodes[p + 1], sigma[p], sigma[p + 1]);
+    }
+}
+
+// Each array as long as what it holds: a cache lives as long as its calculator.
+void fit(GridCache& cache) {
+    for (auto* v : {&cache.cell, &cache.land, &cache.lower, &cache.upper, &cache.inner_cell, &cache.idle_cell,
+                    &cache.idle_land})
+        v->shrink_to_fit();
+    for (auto* v : {&cache.c0, &cache.c1, &cache.inner}) v->shrink_to_fit();
+}
+
+}  // namespace
 
 GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, const std::vector<double>& nodes,
                        const Interpolant& sigma) {
     GridCache cache;
     const std::size_t m = nodes.size();
     if (m < 2) return cache;
+    const std::size_t segments = m - 1;
     const std::vector<double>& b = grid.b;
     const int n = grid.n;
-    std::vector<double> sigma0(m);
+    std::vector<double> sigma0(m), c0(segments), c1(segments);
     sigma.at_ascending(nodes.data(), m, sigma0.data());
+    linear_coefficients(segments, nodes.data(), sigma0.data(), c0.data(), c1.data());
+    for (auto* v : {&cache.cell, &cache.land, &cache.lower, &cache.upper, &cache.inner_cell}) v->reserve(segments);
+    for (auto* v : {&cache.c0, &cache.c1, &cache.inner}) v->reserve(segments);
 
     // The end index of node q inside cell j; an inner node shared by two
     // segments with a cross-section is listed once.
@@ -79,16 +116,14 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
     // Leftmost insertion positions of the ascending nodes, found by sweeping.
     std::size_t below_b = 0;
     std::size_t below_shifted = 0;
-    for (std::size_t p = 0; p + 1 < m; ++p) {
+    for (std::size_t p = 0; p < segments; ++p) {
         const double t0 = nodes[p];
         const double t1 = nodes[p + 1];
         while (below_b < b.size() && b[below_b] < t1) ++below_b;
         while (below_shifted < shifted.size() && shifted[below_shifted] < t1) ++below_shifted;
         const int j = static_cast<int>(below_b) - 1;
         const int i = static_cast<int>(below_shifted) - 1;
-        const double c0 = linear_c0(t0, t1, sigma0[p], sigma0[p + 1]);
-        const double c1 = linear_c1(t0, t1, sigma0[p], sigma0[p + 1]);
-        if (c0 == 0.0 && c1 == 0.0) {
+        if (c0[p] == 0.0 && c1[p] == 0.0) {
             cache.idle_cell.push_back(j);
             cache.idle_land.push_back(i);
             continue;
@@ -98,9 +133,10 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
         cache.land.push_back(i);
         cache.lower.push_back(t0 == b[J] ? j : inner_index(p, j));
         cache.upper.push_back(t1 == b[J + 1] ? n + j : inner_index(p + 1, j));
-        cache.c0.push_back(c0);
-        cache.c1.push_back(c1);
+        cache.c0.push_back(c0[p]);
+        cache.c1.push_back(c1[p]);
     }
+    fit(cache);
     return cache;
 }
 

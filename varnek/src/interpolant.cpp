@@ -15,6 +15,16 @@ Interpolant::Interpolant(std::vector<double> xs, std::vector<double> ys)
     if (xs_.size() != ys_.size() || xs_.size() < 2) {
         throw support::Failure("An interpolant needs at least two points, each with one value");
     }
+    // The slope of each piece, as the piecewise-linear formula forms it.
+    slopes_.resize(xs_.size());
+    for (std::size_t k = 1; k < xs_.size(); ++k) slopes_[k] = (ys_[k] - ys_[k - 1]) / (xs_[k] - xs_[k - 1]);
+}
+
+// ys[k-1] + (ys[k] - ys[k-1]) / (xs[k] - xs[k-1]) * (e - xs[k-1]) on the piece
+// that ends at the first point not below e (kept within 1 .. n-1).
+double Interpolant::at(std::size_t first_not_below, double e) const {
+    const std::size_t k = std::clamp<std::size_t>(first_not_below, 1, xs_.size() - 1);
+    return ys_[k - 1] + slopes_[k] * (e - xs_[k - 1]);
 }
 
 namespace {
@@ -29,7 +39,7 @@ namespace {
 double Interpolant::operator()(double e) const {
     if (xs_.empty()) return 0.0;  // the zero cross-section
     if (e < xs_.front() || e > xs_.back()) outside(e, xs_);
-    return detail::piecewise_linear(xs_, ys_, e);
+    return at(detail::first_not_below(xs_, e), e);
 }
 
 void Interpolant::at_ascending(const double* e, std::size_t count, double* values) const {
@@ -48,7 +58,7 @@ void Interpolant::at_ascending(const double* e, std::size_t count, double* value
             k = detail::first_not_below(xs_, eq);  // out of order, or not a number
         }
         previous = eq;
-        values[q] = detail::piecewise_linear_at(xs_, ys_, k, eq);
+        values[q] = at(k, eq);
     }
 }
 

@@ -26,6 +26,9 @@ public:
 private:
     std::vector<double> xs_;
     std::vector<double> ys_;
+    std::vector<double> slopes_;  // slopes_[k]: (ys[k] - ys[k-1]) / (xs[k] - xs[k-1]); slopes_[0] unused
+
+    double at(std::size_t first_not_below, double e) const;
 };
 
 // The cross-section table extended to all energies from 0 to 1e8 eV: the first

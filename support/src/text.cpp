@@ -67,9 +67,14 @@ std::string_view trim(std::string_view s) {
         if (n == 0) break;
         begin += n;
     }
-    // Scan forward to find where the trailing white space starts, so that
-    // multi-byte characters are never cut.
-    std::size_t end = begin;
+    // ASCII white space at the end is stepped over backwards: an ASCII byte
+    // is never part of a longer character. Where a byte of a longer
+    // character ends the text, the scan goes forward, so that multi-byte
+    // characters are never cut.
+    std::size_t end = s.size();
+    while (end > begin && byte_at(s, end - 1) < 0x80 && space_length(s, end - 1) == 1) --end;
+    if (end == begin || byte_at(s, end - 1) < 0x80) return s.substr(begin, end - begin);
+    end = begin;
     std::size_t pos = begin;
     while (pos < s.size()) {
         const std::size_t n = space_length(s, pos);
@@ -108,6 +113,7 @@ std::string_view next_piece(std::string_view& rest) {
 
 std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
     std::size_t pos = 0;
+    while (pos < s.size() && byte_at(s, pos) < 0x80) ++pos;  // ASCII, the common case
     while (pos < s.size()) {
         const std::size_t n = utf8_length(s, pos);
         if (n == 0) return pos;

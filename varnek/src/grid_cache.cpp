@@ -77,14 +77,6 @@ __attribute__((target_clones("avx2", "default"))) void linear_coefficients(
     }
 }
 
-// Each array as long as what it holds: a cache lives as long as its calculator.
-void fit(GridCache& cache) {
-    for (auto* v : {&cache.cell, &cache.land, &cache.lower, &cache.upper, &cache.inner_cell, &cache.idle_cell,
-                    &cache.idle_land})
-        v->shrink_to_fit();
-    for (auto* v : {&cache.c0, &cache.c1, &cache.inner}) v->shrink_to_fit();
-}
-
 }  // namespace
 
 GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, const std::vector<double>& nodes,
@@ -98,9 +90,26 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
     std::vector<double> sigma0(m), c0(segments), c1(segments);
     sigma.at_ascending(nodes.data(), m, sigma0.data());
     linear_coefficients(segments, nodes.data(), sigma0.data(), c0.data(), c1.data());
-    for (auto* v : {&cache.cell, &cache.land, &cache.lower, &cache.upper, &cache.inner_cell}) v->reserve(segments);
-    for (auto* v : {&cache.c0, &cache.c1, &cache.inner}) v->reserve(segments);
 
+    // Leftmost insertion positions of the ascending nodes, found by sweeping.
+    std::vector<int> cell(segments), land(segments);
+    std::size_t below_b = 0;
+    std::size_t below_shifted = 0;
+    std::size_t active = 0;
+    for (std::size_t p = 0; p < segments; ++p) {
+        const double t1 = nodes[p + 1];
+        while (below_b < b.size() && b[below_b] < t1) ++below_b;
+        while (below_shifted < shifted.size() && shifted[below_shifted] < t1) ++below_shifted;
+        cell[p] = static_cast<int>(below_b) - 1;
+        land[p] = static_cast<int>(below_shifted) - 1;
+        active += !(c0[p] == 0.0 && c1[p] == 0.0);
+    }
+
+    for (auto* v : {&cache.cell, &cache.land, &cache.lower, &cache.upper}) v->resize(active);
+    for (auto* v : {&cache.c0, &cache.c1}) v->resize(active);
+    for (auto* v : {&cache.idle_cell, &cache.idle_land}) v->resize(segments - active);
+    cache.inner.reserve(active + 1);
+    cache.inner_cell.reserve(active + 1);
     // The end index of node q inside cell j; an inner node shared by two
     // segments with a cross-section is listed once.
     std::size_t last_inner_node = m;
@@ -112,31 +121,26 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
         }
         return 2 * n + static_cast<int>(cache.inner.size()) - 1;
     };
-
-    // Leftmost insertion positions of the ascending nodes, found by sweeping.
-    std::size_t below_b = 0;
-    std::size_t below_shifted = 0;
+    std::size_t a = 0, idle = 0;
     for (std::size_t p = 0; p < segments; ++p) {
-        const double t0 = nodes[p];
-        const double t1 = nodes[p + 1];
-        while (below_b < b.size() && b[below_b] < t1) ++below_b;
-        while (below_shifted < shifted.size() && shifted[below_shifted] < t1) ++below_shifted;
-        const int j = static_cast<int>(below_b) - 1;
-        const int i = static_cast<int>(below_shifted) - 1;
+        const int j = cell[p];
         if (c0[p] == 0.0 && c1[p] == 0.0) {
-            cache.idle_cell.push_back(j);
-            cache.idle_land.push_back(i);
+            cache.idle_cell[idle] = j;
+            cache.idle_land[idle] = land[p];
+            ++idle;
             continue;
         }
         const auto J = static_cast<std::size_t>(j);
-        cache.cell.push_back(j);
-        cache.land.push_back(i);
-        cache.lower.push_back(t0 == b[J] ? j : inner_index(p, j));
-        cache.upper.push_back(t1 == b[J + 1] ? n + j : inner_index(p + 1, j));
-        cache.c0.push_back(c0[p]);
-        cache.c1.push_back(c1[p]);
+        cache.cell[a] = j;
+        cache.land[a] = land[p];
+        cache.lower[a] = nodes[p] == b[J] ? j : inner_index(p, j);
+        cache.upper[a] = nodes[p + 1] == b[J + 1] ? n + j : inner_index(p + 1, j);
+        cache.c0[a] = c0[p];
+        cache.c1[a] = c1[p];
+        ++a;
     }
-    fit(cache);
+    cache.inner.shrink_to_fit();
+    cache.inner_cell.shrink_to_fit();
     return cache;
 }
 

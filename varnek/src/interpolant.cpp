@@ -22,7 +22,7 @@ Interpolant::Interpolant(std::vector<double> xs, std::vector<double> ys)
 
 // ys[k-1] + (ys[k] - ys[k-1]) / (xs[k] - xs[k-1]) * (e - xs[k-1]) on the piece
 // that ends at the first point not below e (kept within 1 .. n-1).
-double Interpolant::at(std::size_t first_not_below, double e) const {
+inline double Interpolant::at(std::size_t first_not_below, double e) const {
     const std::size_t k = std::clamp<std::size_t>(first_not_below, 1, xs_.size() - 1);
     return ys_[k - 1] + slopes_[k] * (e - xs_[k - 1]);
 }

@@ -61,9 +61,10 @@ public:
     // The next line without its line end, or nullopt at the end of the text.
     std::optional<std::string_view> next() {
         if (rest_.empty()) return std::nullopt;
-        const std::size_t end = rest_.find_first_of("\r\n");
+        std::size_t end = 0;
+        while (end < rest_.size() && rest_[end] != '\n' && rest_[end] != '\r') ++end;
         std::string_view line = rest_.substr(0, end);
-        if (end == std::string_view::npos) {
+        if (end == rest_.size()) {
             rest_ = {};
         } else {
             const bool crlf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';

@@ -166,14 +166,26 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
         const double in_factor = process.in_factor.value_or(0);
         const std::size_t segments = cache.size();
         for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
-        for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
+        if (cache.lands_in_own_cell) {
+            for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
+        }
         // Neighbouring segments often share their cell: its diagonal entry is
         // kept in a register while they are added to it, one after the other.
+        // When no electron lands in the cell it left, no entry takes both a
+        // scattering-in and a scattering-out value, and each segment's two
+        // entries are taken together, each entry still in segment order.
         for (std::size_t p = 0; p < segments;) {
             const int j = cache.cell[p];
             double& entry = M.at(j, j);
             double sum = entry;
-            for (; p < segments && cache.cell[p] == j; ++p) sum += -r[p];
+            if (cache.lands_in_own_cell) {
+                for (; p < segments && cache.cell[p] == j; ++p) sum += -r[p];
+            } else {
+                for (; p < segments && cache.cell[p] == j; ++p) {
+                    M.at(cache.land[p], j) += in_factor * r[p];
+                    sum += -r[p];
+                }
+            }
             entry = sum;
         }
     }

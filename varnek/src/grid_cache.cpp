@@ -133,6 +133,7 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
         const auto J = static_cast<std::size_t>(j);
         cache.cell[a] = j;
         cache.land[a] = land[p];
+        cache.lands_in_own_cell = cache.lands_in_own_cell || land[p] == j;
         cache.lower[a] = nodes[p] == b[J] ? j : inner_index(p, j);
         cache.upper[a] = nodes[p + 1] == b[J + 1] ? n + j : inner_index(p + 1, j);
         cache.c0[a] = c0[p];

@@ -35,6 +35,9 @@ struct GridCache {
     // Segments without cross-section.
     std::vector<int> idle_cell, idle_land;
 
+    // Whether some segment with a cross-section lands in the cell it lies in.
+    bool lands_in_own_cell = false;
+
     std::size_t size() const { return cell.size(); }
     // Energy of the end with index e on `grid`, the grid the cache was built for.
     double end_energy(const Grid& grid, int e) const;

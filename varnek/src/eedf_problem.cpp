@@ -138,8 +138,10 @@ void EedfProblem::find_pattern() {
 
 void Workspace::prepare(const EedfProblem& problem) {
     const auto n = static_cast<std::size_t>(problem.grid_->n);
-    matrix.reshape(problem.row_begin_, problem.room_);
-    matrix_is_zero = true;
+    if (!matrix.has_shape(problem.row_begin_, problem.room_)) {
+        matrix.reshape(problem.row_begin_, problem.room_);
+        matrix_is_zero = true;
+    }
     for (auto* v : {&g, &qf, &f0, &f1, &y, &G, &q_lower, &q_diag, &q_upper}) v->resize(n);
     sigma_tilde.resize(n + 1);
 }

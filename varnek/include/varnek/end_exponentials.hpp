@@ -26,12 +26,8 @@ public:
 private:
     const Grid* grid_ = nullptr;
     const std::vector<double>* g_ = nullptr;
-    struct End {
-        double x;  // energy, eV
-        double e;  // the exponential there
-    };
-    std::vector<End> ends_;  // by end index (see GridCache)
-    std::vector<double> at_g_, at_a_, at_b_, at_Ea_, at_Eb_;  // per segment of one process
+    std::vector<double> x_;      // end energies by end index (see GridCache), eV
+    std::vector<double> expm1_;  // the exponential at each end
 };
 
 }  // namespace varnek

@@ -15,6 +15,9 @@ public:
     RowSpanMatrix(std::vector<int> begin, std::vector<int> end);
     // Another pattern, every entry 0; the storage is kept when it is large enough.
     void reshape(const std::vector<int>& begin, const std::vector<int>& end);
+    bool has_shape(const std::vector<int>& begin, const std::vector<int>& end) const {
+        return begin_ == begin && end_ == end;
+    }
 
     int size() const { return static_cast<int>(begin_.size()); }
     int begin(int r) const { return begin_[r]; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "failure_message.hpp"
 #include "test_data.hpp"
@@ -183,5 +184,38 @@ TEST(SameBits, GridCacheAsThePlainSegmentation) {
         }
         EXPECT_EQ(cache.size() + cache.idle_cell.size() + 1, nodes.size()) << trial;
         EXPECT_EQ(bits(rate_coefficients(*grid, f, g, {&process}).front()), bits(rate)) << trial << " " << kind;
+    }
+}
+
+// Triplets::times against its definition: equal positions summed in triple
+// order, each row in column order (a stable sort by position).
+TEST(SameBits, TripletProductAsSortingByPosition) {
+    std::mt19937_64 rng(19);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int trial = 0; trial < 50; ++trial) {
+        Triplets q;
+        q.n = 1 + trial % 40;
+        std::uniform_int_distribution<int> position(0, q.n - 1);
+        for (int t = 0; t < 20 * q.n; ++t) {
+            q.row.push_back(position(rng));
+            q.col.push_back(trial % 2 ? position(rng) : std::min(q.n - 1, q.row.back() + t % 3));
+            q.value.push_back(u(rng) * std::pow(10.0, 20 * u(rng)));
+        }
+        std::vector<double> f(static_cast<std::size_t>(q.n));
+        for (double& v : f) v = u(rng);
+        std::vector<std::size_t> order(q.value.size());
+        for (std::size_t t = 0; t < order.size(); ++t) order[t] = t;
+        std::stable_sort(order.begin(), order.end(), [&q](std::size_t a, std::size_t b) {
+            return std::pair(q.row[a], q.col[a]) < std::pair(q.row[b], q.col[b]);
+        });
+        std::vector<double> expected(f.size(), 0.0);
+        for (std::size_t k = 0; k < order.size();) {
+            const int r = q.row[order[k]], c = q.col[order[k]];
+            double entry = 0.0;
+            for (; k < order.size() && q.row[order[k]] == r && q.col[order[k]] == c; ++k) entry += q.value[order[k]];
+            expected[static_cast<std::size_t>(r)] += entry * f[static_cast<std::size_t>(c)];
+        }
+        const std::vector<double> got = q.times(f);
+        for (std::size_t r = 0; r < f.size(); ++r) ASSERT_EQ(bits(got[r]), bits(expected[r])) << trial << " row " << r;
     }
 }

@@ -2,6 +2,8 @@
 // moves electrons on a given grid (the grid cache), built in three steps:
 // shifted boundaries, nodes, segments.
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 #include "detail/grid_cache_steps.hpp"
 #include "detail/linexp_detail.hpp"
@@ -47,20 +49,22 @@ std::vector<double> segment_nodes(const std::vector<double>& b, const std::vecto
     std::sort(inside_x.begin(), inside_x.end());
     std::vector<double> nodes;
     nodes.reserve(shifted.size() + static_cast<std::size_t>(b_end - b_begin) + inside_x.size());
+    // The shifted boundaries with the boundaries in range, then the tabulated
+    // energies (a few) merged in.
     auto s = shifted.begin();
     auto g = b_begin;
-    auto x = inside_x.begin();
-    // Each pass takes the smallest head; equal heads in turn.
-    while (s != shifted.end() || g != b_end || x != inside_x.end()) {
-        double e;
-        if (s != shifted.end() && (g == b_end || !(*g < *s)) && (x == inside_x.end() || !(*x < *s))) {
-            e = *s++;
-        } else if (g != b_end && (x == inside_x.end() || !(*x < *g))) {
-            e = *g++;
-        } else {
-            e = *x++;
-        }
+    const auto take = [&nodes](double e) {
         if (nodes.empty() || nodes.back() != e) nodes.push_back(e);
+    };
+    while (s != shifted.end() && g != b_end) take(*g < *s ? *g++ : *s++);
+    while (s != shifted.end()) take(*s++);
+    while (g != b_end) take(*g++);
+    if (!inside_x.empty()) {
+        std::vector<double> both;
+        both.reserve(nodes.size() + inside_x.size());
+        std::merge(nodes.begin(), nodes.end(), inside_x.begin(), inside_x.end(), std::back_inserter(both));
+        both.erase(std::unique(both.begin(), both.end()), both.end());
+        nodes = std::move(both);
     }
     return nodes;
 }
@@ -87,23 +91,14 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
     const std::size_t segments = m - 1;
     const std::vector<double>& b = grid.b;
     const int n = grid.n;
-    std::vector<double> sigma0(m), c0(segments), c1(segments);
-    sigma.at_ascending(nodes.data(), m, sigma0.data());
-    linear_coefficients(segments, nodes.data(), sigma0.data(), c0.data(), c1.data());
-
-    // Leftmost insertion positions of the ascending nodes, found by sweeping.
-    std::vector<int> cell(segments), land(segments);
-    std::size_t below_b = 0;
-    std::size_t below_shifted = 0;
+    // Scratch arrays, filled before they are read.
+    const auto sigma0 = std::make_unique_for_overwrite<double[]>(m);
+    const auto c0 = std::make_unique_for_overwrite<double[]>(segments);
+    const auto c1 = std::make_unique_for_overwrite<double[]>(segments);
+    sigma.at_ascending(nodes.data(), m, sigma0.get());
+    linear_coefficients(segments, nodes.data(), sigma0.get(), c0.get(), c1.get());
     std::size_t active = 0;
-    for (std::size_t p = 0; p < segments; ++p) {
-        const double t1 = nodes[p + 1];
-        while (below_b < b.size() && b[below_b] < t1) ++below_b;
-        while (below_shifted < shifted.size() && shifted[below_shifted] < t1) ++below_shifted;
-        cell[p] = static_cast<int>(below_b) - 1;
-        land[p] = static_cast<int>(below_shifted) - 1;
-        active += !(c0[p] == 0.0 && c1[p] == 0.0);
-    }
+    for (std::size_t p = 0; p < segments; ++p) active += (c0[p] != 0.0) | (c1[p] != 0.0);
 
     for (auto* v : {&cache.cell, &cache.land, &cache.lower, &cache.upper}) v->resize(active);
     for (auto* v : {&cache.c0, &cache.c1}) v->resize(active);
@@ -121,21 +116,31 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
         }
         return 2 * n + static_cast<int>(cache.inner.size()) - 1;
     };
+    // Leftmost insertion positions of the ascending nodes, found by sweeping.
+    const double* boundary = b.data();
+    const double* shifted_boundary = shifted.data();
+    const std::size_t boundaries = b.size();
+    std::size_t below_b = 0;
+    std::size_t below_shifted = 0;
     std::size_t a = 0, idle = 0;
     for (std::size_t p = 0; p < segments; ++p) {
-        const int j = cell[p];
+        const double t1 = nodes[p + 1];
+        while (below_b < boundaries && boundary[below_b] < t1) ++below_b;
+        while (below_shifted < boundaries && shifted_boundary[below_shifted] < t1) ++below_shifted;
+        const int j = static_cast<int>(below_b) - 1;
+        const int i = static_cast<int>(below_shifted) - 1;
         if (c0[p] == 0.0 && c1[p] == 0.0) {
             cache.idle_cell[idle] = j;
-            cache.idle_land[idle] = land[p];
+            cache.idle_land[idle] = i;
             ++idle;
             continue;
         }
         const auto J = static_cast<std::size_t>(j);
         cache.cell[a] = j;
-        cache.land[a] = land[p];
-        cache.lands_in_own_cell = cache.lands_in_own_cell || land[p] == j;
+        cache.land[a] = i;
+        cache.lands_in_own_cell = cache.lands_in_own_cell || i == j;
         cache.lower[a] = nodes[p] == b[J] ? j : inner_index(p, j);
-        cache.upper[a] = nodes[p + 1] == b[J + 1] ? n + j : inner_index(p + 1, j);
+        cache.upper[a] = t1 == b[J + 1] ? n + j : inner_index(p + 1, j);
         cache.c0[a] = c0[p];
         cache.c1[a] = c1[p];
         ++a;

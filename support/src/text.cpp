@@ -43,10 +43,8 @@ std::size_t utf8_length(std::string_view s, std::size_t pos) {
 
 }  // namespace
 
-std::size_t space_length(std::string_view s, std::size_t pos) {
+std::size_t non_ascii_space_length(std::string_view s, std::size_t pos) {
     const unsigned char b0 = byte_at(s, pos);
-    if ((b0 >= 0x09 && b0 <= 0x0D) || (b0 >= 0x1C && b0 <= 0x20)) return 1;
-    if (b0 < 0x80) return 0;  // no other ASCII character is white space
     const std::string_view rest = s.substr(pos);
     if (rest.starts_with("\xC2\x85") || rest.starts_with("\xC2\xA0")) return 2;
     if (rest.starts_with("\xE1\x9A\x80")) return 3;  // U+1680

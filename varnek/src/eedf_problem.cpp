@@ -111,13 +111,12 @@ void EedfProblem::find_pattern() {
     }
     hessenberg_ = true;
     // Every segment puts entries at (land, cell) and (cell, cell), also one
-    // without cross-section, whose entries are zeros.
+    // without cross-section, whose entries are zeros. (cell, cell) lies on
+    // the diagonal, inside the three diagonals already there.
     const auto add = [this](int land, int cell) {
-        for (const int row : {land, cell}) {
-            row_begin_[row] = std::min(row_begin_[row], cell);
-            row_end_[row] = std::max(row_end_[row], cell + 1);
-            hessenberg_ = hessenberg_ && row <= cell + 1;
-        }
+        row_begin_[land] = std::min(row_begin_[land], cell);
+        row_end_[land] = std::max(row_end_[land], cell + 1);
+        hessenberg_ = hessenberg_ && land <= cell + 1;
     };
     for (const Reaction& reaction : reactions_.inelastic) {
         const GridCache& cache = reaction.process->grid_cache;

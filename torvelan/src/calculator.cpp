@@ -52,15 +52,15 @@ std::vector<varnek::ProcessRecord> read_records(const std::filesystem::path& pat
 
 // Every process built and checked, every elastic cross-section derived and
 // every grid cache built; a failure names the file and the block's line.
-varnek::CollisionSet build_collisions(const std::filesystem::path& path,
-                                      const std::vector<varnek::ProcessRecord>& records,
+varnek::CollisionSet build_collisions(const std::filesystem::path& path, std::vector<varnek::ProcessRecord> records,
                                       const std::shared_ptr<const varnek::Grid>& grid) {
     varnek::CollisionSet collisions;
-    for (const auto& record : records) {
+    for (auto& record : records) {
+        const int line = record.line;
         try {
-            collisions.add_process(record);
+            collisions.add_process(std::move(record));
         } catch (const support::Failure& e) {
-            throw support::Failure(in_file(path) + ", line " + std::to_string(record.line) + ": " + e.what());
+            throw support::Failure(in_file(path) + ", line " + std::to_string(line) + ": " + e.what());
         }
     }
     try {

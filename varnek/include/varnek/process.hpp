@@ -18,7 +18,8 @@ class Target;
 class Process {
 public:
     // Built from a record's fields by name; kind, target and data are required.
-    explicit Process(const ProcessRecord& fields);
+    // The table is taken over from the record.
+    explicit Process(ProcessRecord fields);
     virtual ~Process() = default;
 
     std::string target_name;

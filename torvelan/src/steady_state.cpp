@@ -35,7 +35,7 @@ SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek
     s.iterations = converged.iterations;
     s.error = converged.error;
     s.mean_energy = varnek::mean_energy(*grid, s.f);
-    const double growth = problem.growth_over_gamma(s.f);
+    const double growth = problem.growth_over_gamma(s.f, workspace);
     s.mobility_N = problem.mobility(s.f, growth);
     s.diffusion_N = problem.diffusion(s.f, growth);
     // Ionisation and attachment frequencies per unit density over the drift velocity.

@@ -29,17 +29,18 @@ double sum_of(const std::vector<double>& v) {
 }
 
 // out[l] = sum over c in [begin[l], end[l]) of M(l, c) f[c], c ascending, and
-// in the same pass M(l, c) becomes 0 - delta M(l, c). Each row is summed in
-// its own order, four rows at a time, so that their additions overlap
-// instead of each waiting for the one before.
-void row_products_and_scale(RowSpanMatrix& M, const std::vector<int>& begin, const std::vector<int>& end,
-                            const std::vector<double>& f, double delta, std::vector<double>& out) {
+// in the same pass M(l, c) becomes what scale(M(l, c)) gives. Each row is
+// summed in its own order, four rows at a time, so that their additions
+// overlap instead of each waiting for the one before.
+template <class Scale>
+void row_products(RowSpanMatrix& M, const std::vector<int>& begin, const std::vector<int>& end,
+                  const std::vector<double>& f, std::vector<double>& out, const Scale& scale) {
     const int n = M.size();
     constexpr int ROWS = 4;
-    const auto take = [&f, delta](double* row, int c, double& sum) {
+    const auto take = [&f, &scale](double* row, int c, double& sum) {
         const double q = row[c];
         sum += q * f[c];
-        row[c] = 0 - delta * q;
+        row[c] = scale(q);
     };
     int l = 0;
     for (; l + ROWS <= n; l += ROWS) {
@@ -71,6 +72,10 @@ void row_products_and_scale(RowSpanMatrix& M, const std::vector<int>& begin, con
         for (int c = begin[l]; c < end[l]; ++c) take(M.row(l), c, sum);
         out[l] = sum;
     }
+}
+
+bool all_finite(const Eedf& f) {
+    return std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); });
 }
 
 void check_grid_caches(const std::vector<Reaction>& reactions, const Grid& grid) {
@@ -207,7 +212,7 @@ void EedfProblem::step(double delta, Workspace& ws) const {
         ws.q_diag[l] = row[l];
         ws.q_upper[l] = l + 1 < n ? row[l + 1] : 0.0;
     }
-    row_products_and_scale(M, row_begin_, row_end_, f0, delta, ws.qf);
+    row_products(M, row_begin_, row_end_, f0, ws.qf, [delta](double q) { return 0 - delta * q; });
     const double nu = sum_of(ws.qf);
 
     // The drift-diffusion operator with the growth term.
@@ -290,6 +295,35 @@ double EedfProblem::growth_over_gamma(const Eedf& F0) const {
     if (reactions_.growth.empty()) return 0.0;
     const Triplets Q = collision_triplets(*grid_, log_slopes(*grid_, F0), reactions_.growth);
     return sum_of(Q.times(F0)) / GAMMA;
+}
+
+double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
+    if (reactions_.growth.empty()) return 0.0;
+    // Where the EEDF is finite, a position without an entry adds a zero to
+    // its row's sum, which changes nothing: the triplets are summed in the
+    // step matrix's storage instead of being sorted.
+    if (!all_finite(F0)) return growth_over_gamma(F0);
+    ws.prepare(*this);
+    if (!ws.matrix_is_zero) ws.matrix.clear();
+    ws.matrix_is_zero = false;
+    log_slopes(*grid_, F0, ws.g);
+    ws.ends.prepare(*grid_, ws.g);
+    RowSpanMatrix& M = ws.matrix;
+    std::vector<double>& r = ws.r;
+    for (const Reaction& reaction : reactions_.growth) {  // as collision_triplets orders them
+        const Process& process = *reaction.process;
+        const GridCache& cache = process.grid_cache;
+        ws.ends.integrals(cache, r);
+        const double scale = reaction.density * GAMMA;
+        const double in_factor = process.in_factor.value_or(0);
+        const std::size_t segments = cache.size();
+        for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
+        for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
+        for (std::size_t p = 0; p < segments; ++p) M.at(cache.cell[p], cache.cell[p]) += -r[p];
+    }
+    row_products(M, row_begin_, row_end_, F0, ws.qf, [](double) { return 0.0; });
+    ws.matrix_is_zero = true;  // every entry of Q was in a row span and is now 0
+    return sum_of(ws.qf) / GAMMA;
 }
 
 double EedfProblem::mobility(const Eedf& F0, double nu) const {

@@ -78,6 +78,8 @@ public:
     // Net electrons created per unit time and density by ionisation minus
     // attachment, divided by GAMMA; 0 when no growth process takes part.
     double growth_over_gamma(const Eedf& F0) const;
+    // The same with the buffers of a workspace, without sorting triplets.
+    double growth_over_gamma(const Eedf& F0, Workspace& ws) const;
     // Reduced mobility mu N, 1/(V m s).
     double mobility(const Eedf& F0) const { return mobility(F0, growth_over_gamma(F0)); }
     // Reduced diffusion coefficient D N, 1/(m s).

@@ -117,16 +117,27 @@ void EedfProblem::find_pattern() {
     hessenberg_ = true;
     // Every segment puts entries at (land, cell) and (cell, cell), also one
     // without cross-section, whose entries are zeros. (cell, cell) lies on
-    // the diagonal, inside the three diagonals already there.
-    const auto add = [this](int land, int cell) {
-        row_begin_[land] = std::min(row_begin_[land], cell);
-        row_end_[land] = std::max(row_end_[land], cell + 1);
-        hessenberg_ = hessenberg_ && land <= cell + 1;
+    // the diagonal, inside the three diagonals already there. Within a
+    // process both cells grow with the energy: a run of one landing cell
+    // spans the cells from its first segment's to its last one's.
+    int* begin = row_begin_.data();
+    int* end = row_end_.data();
+    const auto add = [&](const std::vector<int>& land, const std::vector<int>& cell) {
+        const std::size_t segments = land.size();
+        for (std::size_t p = 0; p < segments;) {
+            const int row = land[p];
+            const int first = cell[p];
+            for (++p; p < segments && land[p] == row;) ++p;
+            const int last = cell[p - 1];
+            begin[row] = std::min(begin[row], first);
+            end[row] = std::max(end[row], last + 1);
+            hessenberg_ = hessenberg_ && row <= first + 1;
+        }
     };
     for (const Reaction& reaction : reactions_.inelastic) {
         const GridCache& cache = reaction.process->grid_cache;
-        for (std::size_t p = 0; p < cache.size(); ++p) add(cache.land[p], cache.cell[p]);
-        for (std::size_t p = 0; p < cache.idle_cell.size(); ++p) add(cache.idle_land[p], cache.idle_cell[p]);
+        add(cache.land, cache.cell);
+        add(cache.idle_land, cache.idle_cell);
     }
     // Elimination with row exchanges widens each row to the end of the rows
     // above it and of the row below it.

@@ -313,9 +313,9 @@ TEST(Rates, SignatureProcessAndWeighting) {
     const double by_name = solver->rate(f, "X -> X*");
     EXPECT_GT(by_name, 0.0);
     // A second call finds the grid cache built and gives the same value.
-    const double* cache = exc.eps.data();
+    const double* cache = exc.grid_cache.c0.data();
     EXPECT_EQ(solver->rate(f, exc), by_name);
-    EXPECT_EQ(exc.eps.data(), cache);
+    EXPECT_EQ(exc.grid_cache.c0.data(), cache);
     EXPECT_DOUBLE_EQ(solver->rate(f, exc, true), by_name * 0.6);
     solver->target("X").density = 0.0;
     EXPECT_EQ(solver->rate(f, exc, true), 0.0);

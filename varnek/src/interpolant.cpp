@@ -22,8 +22,11 @@ Interpolant::Interpolant(std::vector<double> xs, std::vector<double> ys)
 
 // ys[k-1] + (ys[k] - ys[k-1]) / (xs[k] - xs[k-1]) * (e - xs[k-1]) on the piece
 // that ends at the first point not below e (kept within 1 .. n-1).
+// Two points at one energy make a piece of zero width, without a slope: the
+// first of them wins (see detail::piecewise_linear_at).
 inline double Interpolant::at(std::size_t first_not_below, double e) const {
     const std::size_t k = std::clamp<std::size_t>(first_not_below, 1, xs_.size() - 1);
+    if (xs_[k] == xs_[k - 1]) return ys_[k - 1];
     return ys_[k - 1] + slopes_[k] * (e - xs_[k - 1]);
 }
 

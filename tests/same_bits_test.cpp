@@ -78,8 +78,8 @@ TEST(SameBits, SimpsonRuleAsSimpson) {
     }
 }
 
-// Every process of the shipped set, with log-slopes of every size and sign,
-// zero, infinite and not a number among them.
+// Every process of the shipped set, in both cell shapes, with log-slopes of
+// every size and sign, zero, infinite and not a number among them.
 TEST(SameBits, SharedBoundaryExponentialsAsEachSegmentOnItsOwn) {
     CollisionSet set(shipped_records());
     const auto grid = std::make_shared<const QuadraticGrid>(1e-10, 100, 500);
@@ -99,9 +99,12 @@ TEST(SameBits, SharedBoundaryExponentialsAsEachSegmentOnItsOwn) {
             g[499] = -800;
         }
         ends.prepare(*grid, g);
+        bool own_slope = false;  // every other process in the EEDF's own shape
         for (const auto& target : set.targets())
             for (const auto& process : target->everything()) {
-                ends.integrals(process->grid_cache, fast);
+                process->cell_shape = own_slope ? Process::CellShape::own_slope : Process::CellShape::mirrored;
+                own_slope = !own_slope;
+                ends.integrals(*process, fast);
                 const std::vector<double> plain = process->scatterings(g, grid->c);
                 ASSERT_EQ(plain.size(), process->grid_cache.size());
                 ASSERT_GE(fast.size(), plain.size());

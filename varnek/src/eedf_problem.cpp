@@ -178,7 +178,7 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
     for (const Reaction& reaction : reactions_.inelastic) {
         const Process& process = *reaction.process;
         const GridCache& cache = process.grid_cache;
-        ws.ends.integrals(cache, r);
+        ws.ends.integrals(process, r);
         const double scale = reaction.density * GAMMA;
         const double in_factor = process.in_factor.value_or(0);
         const std::size_t segments = cache.size();
@@ -324,7 +324,7 @@ double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
     for (const Reaction& reaction : reactions_.growth) {  // as collision_triplets orders them
         const Process& process = *reaction.process;
         const GridCache& cache = process.grid_cache;
-        ws.ends.integrals(cache, r);
+        ws.ends.integrals(process, r);
         const double scale = reaction.density * GAMMA;
         const double in_factor = process.in_factor.value_or(0);
         const std::size_t segments = cache.size();

@@ -36,27 +36,45 @@ __attribute__((target_clones("avx2", "default"))) void segment_integrals(
 
 void EndExponentials::prepare(const Grid& grid, const std::vector<double>& g) {
     grid_ = &grid;
-    g_ = &g;
     const auto n = static_cast<std::size_t>(grid.n);
     const std::vector<double>& b = grid.b;
-    const std::vector<double>& c = grid.c;
     double* x = room_for(x_, 2 * n);
-    double* E = room_for(expm1_, 2 * n);
     for (std::size_t j = 0; j < n; ++j) {
         x[j] = b[j];
-        E[j] = detail::exp_factor(g[j], b[j], c[j]);
         x[n + j] = b[j + 1];
-        E[n + j] = detail::exp_factor(g[j], b[j + 1], c[j]);
     }
+    mirrored_.slope = g;
+    fill_boundaries(mirrored_);
+    own_.ready = false;
 }
 
-void EndExponentials::integrals(const GridCache& cache, std::vector<double>& r) {
-    const double* g = g_->data();
+void EndExponentials::fill_boundaries(Slopes& s) {
+    const auto n = static_cast<std::size_t>(grid_->n);
+    const std::vector<double>& b = grid_->b;
+    const std::vector<double>& c = grid_->c;
+    double* E = room_for(s.expm1, 2 * n);
+    for (std::size_t j = 0; j < n; ++j) {
+        E[j] = detail::exp_factor(s.slope[j], b[j], c[j]);
+        E[n + j] = detail::exp_factor(s.slope[j], b[j + 1], c[j]);
+    }
+    s.ready = true;
+}
+
+void EndExponentials::integrals(const Process& process, std::vector<double>& r) {
+    // The EEDF's own shape inside a cell is the mirrored one with the slope negated.
+    Slopes& s = process.cell_shape == Process::CellShape::own_slope ? own_ : mirrored_;
+    if (!s.ready) {
+        s.slope.resize(mirrored_.slope.size());
+        for (std::size_t j = 0; j < s.slope.size(); ++j) s.slope[j] = -mirrored_.slope[j];
+        fill_boundaries(s);
+    }
+    const GridCache& cache = process.grid_cache;
+    const double* g = s.slope.data();
     const double* c = grid_->c.data();
     const std::size_t own = 2 * static_cast<std::size_t>(grid_->n);
     const std::size_t inner = cache.inner.size();
     double* x = room_for(x_, own + inner);
-    double* E = room_for(expm1_, own + inner);
+    double* E = room_for(s.expm1, own + inner);
     for (std::size_t q = 0; q < inner; ++q) {
         const auto j = static_cast<std::size_t>(cache.inner_cell[q]);
         x[own + q] = cache.inner[q];

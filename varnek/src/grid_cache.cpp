@@ -168,7 +168,7 @@ std::vector<double> Process::scatterings(const std::vector<double>& g, const std
     std::vector<double> r(cache.size());
     for (std::size_t p = 0; p < r.size(); ++p) {
         const auto j = static_cast<std::size_t>(cache.cell[p]);
-        const double gc = g[j];
+        const double gc = cell_shape == CellShape::own_slope ? -g[j] : g[j];
         const double x0 = eps_cells[j];
         const double a = cache.end_energy(*cached_grid, cache.lower[p]);
         const double b = cache.end_energy(*cached_grid, cache.upper[p]);

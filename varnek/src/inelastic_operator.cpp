@@ -62,7 +62,7 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, cons
     if (all_on_grid) ends.prepare(grid, g);
     const auto integrals = [&](const Process& process, std::vector<double>& out) {
         if (all_on_grid) {
-            ends.integrals(process.grid_cache, out);
+            ends.integrals(process, out);
             out.resize(process.grid_cache.size());
         } else {
             out = process.scatterings(g, grid.c);
@@ -117,7 +117,7 @@ std::vector<double> rate_coefficients(const Grid& grid, const Eedf& F0, const st
     rates.reserve(processes.size());
     const bool finite = all_finite(F0);
     for (const Process* process : processes) {
-        ends.integrals(process->grid_cache, r);
+        ends.integrals(*process, r);
         rates.push_back(rate_from_integrals(F0, finite, process->grid_cache, r, P));
     }
     return rates;

@@ -4,6 +4,7 @@
 
 #include "varnek/grid.hpp"
 #include "varnek/grid_cache.hpp"
+#include "varnek/process.hpp"
 
 namespace varnek {
 
@@ -16,18 +17,26 @@ namespace varnek {
 // Buffers are kept from call to call; one object per thread.
 class EndExponentials {
 public:
-    // For log-slopes g (one per cell) on grid; both must outlive the calls below.
+    // For log-slopes g (one per cell) on grid, which must outlive the calls below.
     void prepare(const Grid& grid, const std::vector<double>& g);
-    // What each segment with a cross-section scatters, into the first
-    // cache.size() elements of r (which may hold more); the cache must be
-    // built for the prepared grid.
-    void integrals(const GridCache& cache, std::vector<double>& r);
+    // What each segment with a cross-section of the process scatters, in the
+    // cell shape of the process, into the first grid_cache.size() elements of
+    // r (which may hold more); the cache must be built for the prepared grid.
+    void integrals(const Process& process, std::vector<double>& r);
 
 private:
+    // The slopes of one cell shape and the exponentials at each end for them.
+    struct Slopes {
+        std::vector<double> slope;
+        std::vector<double> expm1;  // by end index (see GridCache)
+        bool ready = false;
+    };
     const Grid* grid_ = nullptr;
-    const std::vector<double>* g_ = nullptr;
-    std::vector<double> x_;      // end energies by end index (see GridCache), eV
-    std::vector<double> expm1_;  // the exponential at each end
+    std::vector<double> x_;  // end energies by end index, eV
+    Slopes mirrored_;        // the log-slopes as given
+    Slopes own_;             // negated, for processes that take the EEDF's own shape; made when first asked for
+
+    void fill_boundaries(Slopes& s);
 };
 
 }  // namespace varnek

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "detail/avx2.hpp"
 #include "detail/linexp_detail.hpp"
 
 namespace varnek {
@@ -17,10 +18,9 @@ double* room_for(std::vector<double>& v, std::size_t size) {
 
 // The closed form of every segment: its log-slope and the energies and
 // exponentials at its ends picked by index. With no two arrays overlapping,
-// the compiler turns the loop into vector instructions, AVX2 ones (with
-// gathers) where the processor has them; element by element they are the
-// same IEEE operations.
-__attribute__((target_clones("avx2", "default"))) void segment_integrals(
+// the compiler turns the loop into vector instructions (with gathers where
+// AVX2 is there).
+[[gnu::always_inline]] inline void segment_integrals_loop(
     std::size_t m, const int* __restrict cell, const int* __restrict lower, const int* __restrict upper,
     const double* __restrict g, const double* __restrict x, const double* __restrict E,
     const double* __restrict c0, const double* __restrict c1, double* __restrict r) {
@@ -30,6 +30,18 @@ __attribute__((target_clones("avx2", "default"))) void segment_integrals(
         r[p] = detail::linexp_from_ends(c0[p], c1[p], g2, g2 * gc, E[lower[p]], E[upper[p]], x[lower[p]] * gc,
                                         x[upper[p]] * gc);
     }
+}
+
+VARNEK_AVX2 void segment_integrals_avx2(std::size_t m, const int* cell, const int* lower, const int* upper,
+                                        const double* g, const double* x, const double* E, const double* c0,
+                                        const double* c1, double* r) {
+    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, r);
+}
+
+void segment_integrals(std::size_t m, const int* cell, const int* lower, const int* upper, const double* g,
+                       const double* x, const double* E, const double* c0, const double* c1, double* r) {
+    if (detail::has_avx2()) return segment_integrals_avx2(m, cell, lower, upper, g, x, E, c0, c1, r);
+    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, r);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "detail/avx2.hpp"
 #include "detail/grid_cache_steps.hpp"
 #include "detail/linexp_detail.hpp"
 #include "support/errors.hpp"
@@ -72,13 +73,23 @@ std::vector<double> segment_nodes(const std::vector<double>& b, const std::vecto
 namespace {
 
 // c0 + c1 x through (t0, u0) and (t1, u1) on every segment [nodes[p], nodes[p+1]].
-__attribute__((target_clones("avx2", "default"))) void linear_coefficients(
-    std::size_t segments, const double* __restrict nodes, const double* __restrict sigma, double* __restrict c0,
-    double* __restrict c1) {
+[[gnu::always_inline]] inline void linear_coefficients_loop(std::size_t segments, const double* __restrict nodes,
+                                                            const double* __restrict sigma, double* __restrict c0,
+                                                            double* __restrict c1) {
     for (std::size_t p = 0; p < segments; ++p) {
         c0[p] = linear_c0(nodes[p], nodes[p + 1], sigma[p], sigma[p + 1]);
         c1[p] = linear_c1(nodes[p], nodes[p + 1], sigma[p], sigma[p + 1]);
     }
+}
+
+VARNEK_AVX2 void linear_coefficients_avx2(std::size_t segments, const double* nodes, const double* sigma,
+                                          double* c0, double* c1) {
+    linear_coefficients_loop(segments, nodes, sigma, c0, c1);
+}
+
+void linear_coefficients(std::size_t segments, const double* nodes, const double* sigma, double* c0, double* c1) {
+    if (has_avx2()) return linear_coefficients_avx2(segments, nodes, sigma, c0, c1);
+    linear_coefficients_loop(segments, nodes, sigma, c0, c1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "detail/avx2.hpp"
 #include "support/errors.hpp"
 
 namespace varnek {
@@ -30,9 +31,11 @@ namespace {
 [[noreturn]] void singular() { throw support::Failure("The linear system of the EEDF step is singular"); }
 }  // namespace
 
-// Straight loops over two rows; vector instructions do the same IEEE
-// operations element by element, AVX2 ones where the processor has them.
-__attribute__((target_clones("avx2", "default"))) void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs) {
+namespace {
+
+// Straight loops over two rows, which vector instructions take (AVX2 ones
+// where the processor has them).
+[[gnu::always_inline]] inline void eliminate_and_substitute(RowSpanMatrix& M, std::vector<double>& rhs) {
     const int n = M.size();
     for (int k = 0; k + 1 < n; ++k) {
         double* __restrict upper = M.row(k);
@@ -66,6 +69,17 @@ __attribute__((target_clones("avx2", "default"))) void solve_hessenberg(RowSpanM
         rhs[r] = sum / row[r];
         std::fill(row + r, row + M.end(r), 0.0);
     }
+}
+
+VARNEK_AVX2 void eliminate_and_substitute_avx2(RowSpanMatrix& M, std::vector<double>& rhs) {
+    eliminate_and_substitute(M, rhs);
+}
+
+}  // namespace
+
+void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs) {
+    if (detail::has_avx2()) return eliminate_and_substitute_avx2(M, rhs);
+    eliminate_and_substitute(M, rhs);
 }
 
 void solve_sparse_lu(const RowSpanMatrix& M, std::vector<double>& rhs) {

@@ -17,7 +17,7 @@ namespace varnek {
 // Buffers are kept from call to call; one object per thread.
 class EndExponentials {
 public:
-    // For log-slopes g (one per cell) on grid, which must outlive the calls below.
+    // For log-slopes g (one per cell) on grid; the grid must outlive the calls below.
     void prepare(const Grid& grid, const std::vector<double>& g);
     // What each segment with a cross-section of the process scatters, in the
     // cell shape of the process, into the first grid_cache.size() elements of

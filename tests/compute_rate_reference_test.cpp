@@ -67,6 +67,48 @@ TEST_P(ReferencePoint, EverySignatureIsLookedUp) {
     EXPECT_EQ(rates.asked().size(), ref.rates.size()) << ref.name;
 }
 
+// branching_coefficients computes each balance once and shares it between the
+// channels; the channel functions called one by one compute their own. A
+// point that fails meets the same failure first either way: a division by a
+// zero Np inside the O(1S) loss comes before any rate of N2.
+TEST_P(ReferencePoint, SharedBalancesFailAsTheFunctionsOneByOne) {
+    const Reference ref = load_reference(GetParam());
+    const auto outcome = [](auto&& compute) {
+        try {
+            compute();
+            return std::string("no failure");
+        } catch (const support::Failure& failure) {
+            return std::string(failure.what());
+        }
+    };
+    const std::string zero_density = "float division by zero (gas number density is 0: pressure 0 Pa)";
+    const std::string zero_temperature = "float division by zero (gas temperature is 0 K)";
+    struct Variant {
+        const char* erased;  // a signature the rates lack, or none
+        double Tgas, P;
+        std::string failure;
+    };
+    const Conditions c = ref.conditions;
+    for (const Variant& v : {Variant{nullptr, c.Tgas, c.P, "no failure"}, Variant{nullptr, c.Tgas, 0.0, zero_density},
+                             Variant{nullptr, 0.0, c.P, zero_temperature},
+                             Variant{"N2 -> N2(C3)", c.Tgas, c.P, "Process N2 not found"},
+                             Variant{"N2 -> N2(C3)", c.Tgas, 0.0, zero_density},
+                             Variant{"O2 -> O + O(1S)", c.Tgas, 0.0, zero_density},
+                             Variant{"H2 -> H(n3)", 0.0, c.P, zero_temperature},
+                             Variant{"NH3 -> NH3^+", c.Tgas, c.P, "Process NH3 not found"}}) {
+        TableRates rates(ref.rates);
+        if (v.erased) rates.erase(v.erased);
+        Conditions at = c;
+        at.Tgas = v.Tgas;
+        at.P = v.P;
+        const std::string shared = outcome([&] { coefficients(rates, at); });
+        const std::string where = ref.name + " without " + (v.erased ? v.erased : "nothing") + " at " +
+                                  std::to_string(v.Tgas) + " K, " + std::to_string(v.P) + " Pa";
+        EXPECT_EQ(shared, outcome([&] { evaluate(rates, at); })) << where;
+        EXPECT_EQ(shared, v.failure) << where;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReferencePoint, testing::ValuesIn(REFERENCE_POINTS),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -124,17 +124,37 @@ TEST(SolverSetup, InitNeedsTemperatureAndField) {
     EXPECT_NO_THROW(solver.init());
 }
 
+// The segments of a process that have a cross-section, with their ends in eV.
+struct Segment {
+    double lower, upper;
+    int cell, land;
+};
+
+std::vector<Segment> segments_of(const Process& process) {
+    const GridCache& cache = process.grid_cache;
+    std::vector<Segment> segments;
+    for (std::size_t p = 0; p < cache.size(); ++p)
+        segments.push_back({cache.end_energy(*process.cached_grid, cache.lower[p]),
+                            cache.end_energy(*process.cached_grid, cache.upper[p]), cache.cell[p], cache.land[p]});
+    return segments;
+}
+
 TEST(GridCache, ExcitationSegmentsLandThresholdBelow) {
     auto solver = toy_solver();
     Process& exc = solver->search("X -> X*");
     const Grid& grid = *solver->grid();
-    ASSERT_GT(exc.j.size(), 0u);
-    EXPECT_EQ(exc.eps.front(), 10 + 1e-10);
-    EXPECT_EQ(exc.eps.back(), grid.b.back() - 1e-9);
-    for (std::size_t p = 0; p < exc.j.size(); ++p) {
-        const double mid = 0.5 * (exc.eps[p] + exc.eps[p + 1]);
-        EXPECT_EQ(exc.j[p], grid.cell(mid));
-        EXPECT_EQ(exc.i[p], grid.cell(mid - 10)) << p;
+    const std::vector<Segment> segments = segments_of(exc);
+    ASSERT_GT(segments.size(), 0u);
+    EXPECT_TRUE(exc.grid_cache.idle_cell.empty());  // a cross-section all the way up
+    EXPECT_EQ(segments.front().lower, 10 + 1e-10);
+    EXPECT_EQ(segments.back().upper, grid.b.back() - 1e-9);
+    for (std::size_t p = 0; p < segments.size(); ++p) {
+        const double mid = 0.5 * (segments[p].lower + segments[p].upper);
+        EXPECT_EQ(segments[p].cell, grid.cell(mid));
+        EXPECT_EQ(segments[p].land, grid.cell(mid - 10)) << p;
+        if (p + 1 < segments.size()) {
+            EXPECT_EQ(segments[p].upper, segments[p + 1].lower) << p;
+        }
     }
 }
 
@@ -142,19 +162,25 @@ TEST(GridCache, IonisationSharesTheRemainingEnergy) {
     auto solver = toy_solver();
     Process& ion = solver->search("X -> X^+");
     const Grid& grid = *solver->grid();
-    EXPECT_EQ(ion.eps.front(), 2 * 1e-10 + 15);
-    for (std::size_t p = 0; p < ion.j.size(); ++p) {
-        const double mid = 0.5 * (ion.eps[p] + ion.eps[p + 1]);
-        EXPECT_EQ(ion.i[p], grid.cell((mid - 15) / 2)) << p;
+    const std::vector<Segment> segments = segments_of(ion);
+    EXPECT_EQ(segments.front().lower, 2 * 1e-10 + 15);
+    for (std::size_t p = 0; p < segments.size(); ++p) {
+        const double mid = 0.5 * (segments[p].lower + segments[p].upper);
+        EXPECT_EQ(segments[p].land, grid.cell((mid - 15) / 2)) << p;
     }
 }
 
 TEST(GridCache, AttachmentStaysInItsCellAndReturnsNothing) {
     auto solver = toy_solver();
     Process& att = solver->search("X -> X^-");
-    for (std::size_t p = 0; p < att.j.size(); ++p) EXPECT_EQ(att.i[p], att.j[p]);
+    const GridCache& cache = att.grid_cache;
+    for (std::size_t p = 0; p < cache.size(); ++p) EXPECT_EQ(cache.land[p], cache.cell[p]);
+    // Above 8 eV its cross-section is 0: those segments are kept for their cells only.
+    ASSERT_GT(cache.idle_cell.size(), 0u);
+    EXPECT_EQ(cache.idle_land, cache.idle_cell);
     const Triplets q = solver->_PQ(solver->maxwell(1.0), {{&solver->target("X"), &att}});
-    const std::size_t segments = att.j.size();
+    const std::size_t segments = cache.size();
+    ASSERT_EQ(q.value.size(), 2 * segments);
     for (std::size_t t = 0; t < segments; ++t) EXPECT_EQ(q.value[t], 0.0);
     for (std::size_t t = segments; t < 2 * segments; ++t) EXPECT_LE(q.value[t], 0.0);
 }
@@ -162,21 +188,27 @@ TEST(GridCache, AttachmentStaysInItsCellAndReturnsNothing) {
 TEST(GridCache, BuiltOncePerGridObject) {
     auto solver = toy_solver();
     Process& exc = solver->search("X -> X*");
-    const double* before = exc.eps.data();
+    const double* before = exc.grid_cache.c0.data();
     exc.set_grid_cache(solver->grid());
-    EXPECT_EQ(exc.eps.data(), before);  // same object: nothing recomputed
-    const std::vector<double> old_eps = exc.eps;
+    EXPECT_EQ(exc.grid_cache.c0.data(), before);  // same object: nothing recomputed
+    const std::vector<Segment> old_segments = segments_of(exc);
     auto twin = pipeline_grid();
     exc.set_grid_cache(twin);  // equal values, another object: rebuilt
     EXPECT_EQ(exc.cached_grid.get(), twin.get());
-    EXPECT_EQ(exc.eps, old_eps);
+    const std::vector<Segment> rebuilt = segments_of(exc);
+    ASSERT_EQ(rebuilt.size(), old_segments.size());
+    for (std::size_t p = 0; p < rebuilt.size(); ++p) {
+        EXPECT_EQ(rebuilt[p].lower, old_segments[p].lower);
+        EXPECT_EQ(rebuilt[p].upper, old_segments[p].upper);
+    }
 }
 
 TEST(GridCache, ThresholdAboveTheGridGivesNoSegments) {
     auto grid = pipeline_grid();
     Process high(record("EXCITATION", "X", "X**", {{150, 0}, {200, 1e-20}}, {.threshold = 150.0}));
     high.set_grid_cache(grid);
-    EXPECT_TRUE(high.j.empty());
+    EXPECT_EQ(high.grid_cache.size(), 0u);
+    EXPECT_TRUE(high.grid_cache.idle_cell.empty());
     EXPECT_TRUE(high.scatterings(std::vector<double>(500, -1.0), grid->c).empty());
     auto solver = toy_solver();
     EXPECT_EQ(solver->rate(solver->maxwell(1.0), high), 0.0);
@@ -281,9 +313,9 @@ TEST(Rates, SignatureProcessAndWeighting) {
     const double by_name = solver->rate(f, "X -> X*");
     EXPECT_GT(by_name, 0.0);
     // A second call finds the grid cache built and gives the same value.
-    const double* cache = exc.eps.data();
+    const double* cache = exc.grid_cache.c0.data();
     EXPECT_EQ(solver->rate(f, exc), by_name);
-    EXPECT_EQ(exc.eps.data(), cache);
+    EXPECT_EQ(exc.grid_cache.c0.data(), cache);
     EXPECT_DOUBLE_EQ(solver->rate(f, exc, true), by_name * 0.6);
     solver->target("X").density = 0.0;
     EXPECT_EQ(solver->rate(f, exc, true), 0.0);

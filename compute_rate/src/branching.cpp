@@ -1,23 +1,26 @@
 // From the channel, vibrational and deposited energies to the fourteen
 // energy-branching coefficients.
 #include "compute_rate/compute_rate.hpp"
+#include "detail/balances.hpp"
 
 namespace compute_rate {
 
 std::array<double, 14> branching_coefficients(const ElectronRates& k, double x_N2, double x_O2, double x_NH3,
                                               double x_H2, double x_H2O, double Tgas, double P) {
-    const double E_1 = Ep_1(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double E_2 = Ep_2(k, x_N2, x_O2, x_NH3, x_H2, Tgas);
-    const double E_3 = Ep_3(k, x_N2, x_O2, x_NH3, x_H2, Tgas);
-    const double E_4 = Ep_4(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double E_5 = Ep_5(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double E_6 = Ep_6(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    const double E_7 = Ep_7(k, x_N2, x_O2, x_NH3, x_H2, Tgas);
-    const double E_8 = Ep_8(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double E_9 = Ep_9(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double E_10 = Ep_10(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double E_11 = Ep_11(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double E_12 = Ep_12(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
+    // One set of balances for all twelve channels, each balance computed once.
+    detail::Balances b(k, {x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P});
+    const double E_1 = detail::channel_1(b);
+    const double E_2 = detail::channel_2(b);
+    const double E_3 = detail::channel_3(b);
+    const double E_4 = detail::channel_4(b);
+    const double E_5 = detail::channel_5(b);
+    const double E_6 = detail::channel_6(b);
+    const double E_7 = detail::channel_7(b);
+    const double E_8 = detail::channel_8(b);
+    const double E_9 = detail::channel_9(b);
+    const double E_10 = detail::channel_10(b);
+    const double E_11 = detail::channel_11(b);
+    const double E_12 = detail::channel_12(b);
 
     // The NH3 vibrational energy is deposited but not counted as vibration:
     // it ends up in the heating share.

@@ -2,19 +2,68 @@
 // and NH3+ from ionisation and charge transfer of both nitrogen ions to NH3.
 // No ion has a first-order loss; the three-body term of N2+ multiplies by Np.
 #include <cmath>
+#include <string>
 
 #include "compute_rate/compute_rate.hpp"
+#include "detail/balances.hpp"
 #include "detail/division.hpp"
 #include "support/libm.hpp"
 
 namespace compute_rate {
 
+using detail::Balances;
 using detail::over_gas_temperature;
+using detail::State;
 using detail::transfer;
+using detail::UNUSED;
 using support::lib_pow;
 
+namespace {
+const std::string N2_ION = "N2 -> N2^+", NH3_ION = "NH3 -> NH3^+";
+}  // namespace
+
+namespace detail {
+
+double production_N2plus(Balances& b) { return b.rates().k(N2_ION) * b.conditions().x_N2; }
+
+double production_N4plus(Balances& b) {
+    const Conditions& c = b.conditions();
+    const double Qp_N2plus = b.Qp(State::N2plus);
+    const double Qd_N2plus = b.Qd(State::N2plus);
+    const double Np = gas_density(c.P, c.Tgas);
+    return transfer(lib_pow(c.x_N2, 2.0) * 5.2e-29 * lib_pow(over_gas_temperature(300.0, c.Tgas), 2.2) * Np *
+                        Qp_N2plus,
+                    Qd_N2plus);
+}
+
+double production_NH3plus(Balances& b) {
+    const Conditions& c = b.conditions();
+    const double x_NH3 = c.x_NH3;
+    const double Qp_N2plus = b.Qp(State::N2plus);
+    const double Qd_N2plus = b.Qd(State::N2plus);
+    const double Qp_N4plus = b.Qp(State::N4plus);
+    const double Qd_N4plus = b.Qd(State::N4plus);
+    double Qp = b.rates().k(NH3_ION) * x_NH3;
+    Qp += transfer(x_NH3 * 1.9e-09 * lib_pow(over_gas_temperature(300.0, c.Tgas), 0.5) * Qp_N2plus,
+                   Qd_N2plus);
+    Qp += transfer(1.8e-09 * x_NH3 * Qp_N4plus, Qd_N4plus);
+    return Qp;
+}
+
+}  // namespace detail
+
 double prod_N2plus(const ElectronRates& k, double x_N2) {
-    return k.k("N2 -> N2^+") * x_N2;
+    return Balances(k, {x_N2, UNUSED, UNUSED, UNUSED, UNUSED, UNUSED, UNUSED}).Qp(State::N2plus);
+}
+
+double prod_N4plus(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+                   double Tgas, double P) {
+    return Balances(k, {x_N2, x_O2, x_NH3, x_H2, UNUSED, Tgas, P}).Qp(State::N4plus);
+}
+
+double prod_NH3plus(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+                    double Tgas, double P) {
+    return Balances(k, {x_N2, x_O2, x_NH3, x_H2, UNUSED, Tgas, P}).Qp(State::NH3plus);
 }
 
 // Rows are written as evaluated: mole fraction first.
@@ -27,16 +76,6 @@ double des_N2plus(double x_N2, double x_O2, double x_NH3, double x_H2, double Tg
     return Qd;
 }
 
-double prod_N4plus(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
-                   double Tgas, double P) {
-    const double Qp_N2plus = prod_N2plus(k, x_N2);
-    const double Qd_N2plus = des_N2plus(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    const double Np = gas_density(P, Tgas);
-    return transfer(lib_pow(x_N2, 2.0) * 5.2e-29 * lib_pow(over_gas_temperature(300.0, Tgas), 2.2) *
-                        Np * Qp_N2plus,
-                    Qd_N2plus);
-}
-
 double des_N4plus(double x_N2, double x_O2, double x_NH3, double x_H2, double Tgas) {
     double Qd = 1.8e-09 * x_NH3;
     Qd += 2.5e-10 * x_O2;
@@ -44,19 +83,6 @@ double des_N4plus(double x_N2, double x_O2, double x_NH3, double x_H2, double Tg
     Qd += 3e-10 * std::exp(over_gas_temperature(-1800.0, Tgas)) * x_H2;
     Qd += 1.072e-09 * x_H2;
     return Qd;
-}
-
-double prod_NH3plus(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
-                    double Tgas, double P) {
-    const double Qp_N2plus = prod_N2plus(k, x_N2);
-    const double Qd_N2plus = des_N2plus(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    const double Qp_N4plus = prod_N4plus(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    const double Qd_N4plus = des_N4plus(x_N2, x_O2, x_NH3, x_H2, Tgas);
-    double Qp = k.k("NH3 -> NH3^+") * x_NH3;
-    Qp += transfer(x_NH3 * 1.9e-09 * lib_pow(over_gas_temperature(300.0, Tgas), 0.5) * Qp_N2plus,
-                   Qd_N2plus);
-    Qp += transfer(1.8e-09 * x_NH3 * Qp_N4plus, Qd_N4plus);
-    return Qp;
 }
 
 double des_NH3plus(double x_NH3, double x_H2, double Tgas) {

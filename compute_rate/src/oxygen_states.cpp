@@ -2,20 +2,132 @@
 // excitation, and the molecular states O2* (A3), O2(b1) and O2(a1). O1D also
 // gathers the O2 quenching of N2 states, O2B1 and O2A1 the cascades below them.
 #include <cmath>
+#include <string>
 
 #include "compute_rate/compute_rate.hpp"
+#include "detail/balances.hpp"
 #include "detail/division.hpp"
 #include "support/libm.hpp"
 
 namespace compute_rate {
 
+using detail::Balances;
 using detail::over_gas_temperature;
 using detail::over_number_density;
+using detail::State;
 using detail::transfer;
+using detail::UNUSED;
 using support::lib_pow;
 
+namespace {
+const std::string O2_O1S = "O2 -> O + O(1S)", O2_O1D = "O2 -> O + O(1D)", O2_STAR = "O2 -> O2*";
+const std::string O2_B1 = "O2 -> O2(B1)", O2_A1 = "O2 -> O2(A1)";
+}  // namespace
+
+namespace detail {
+
+double production_O1S(Balances& b) { return b.rates().k(O2_O1S) * b.conditions().x_O2; }
+
+double production_O1D(Balances& b) {
+    const ElectronRates& k = b.rates();
+    const Conditions& c = b.conditions();
+    const double x_O2 = c.x_O2;
+    const double Tgas = c.Tgas;
+    const double Qd_N2C3 = b.Qd(State::N2C3);
+    const double Qp_N2C3 = b.Qp(State::N2C3);
+    const double Qd_N2a1 = b.Qd(State::N2a1);
+    const double Qp_N2a1 = b.Qp(State::N2a1);
+    const double Qd_O1S = b.Qd(State::O1S);
+    const double Qp_O1S = b.Qp(State::O1S);
+    const double Qd_N2D = b.Qd(State::N2D);
+    const double Qp_N2D = b.Qp(State::N2D);
+    const double Np = gas_density(c.P, Tgas);
+    double Qp = k.k(O2_O1D) * x_O2;
+    Qp += transfer(Qp_O1S * 1.3e-12 * std::exp(over_gas_temperature(-850.0, Tgas)) * x_O2, Qd_O1S);
+    Qp += transfer(Qp_N2a1 * 2.8e-11 * x_O2, Qd_N2a1);
+    Qp += transfer(Qp_N2C3 * 3e-10 * x_O2, Qd_N2C3);
+    Qp += transfer(Qp_N2D * 7.3e-12 * std::exp(over_gas_temperature(-185.0, Tgas)) * x_O2, Qd_N2D);
+    Qp += transfer(over_number_density(1.34, Np) * Qp_O1S, Qd_O1S);
+    Qp += transfer(1.5e-10 * c.x_H2O * Qp_O1S, Qd_O1S);
+    return Qp;
+}
+
+double production_O2A3(Balances& b) { return b.rates().k(O2_STAR) * b.conditions().x_O2; }
+
+double production_O2B1(Balances& b) {
+    const ElectronRates& k = b.rates();
+    const Conditions& c = b.conditions();
+    const double x_O2 = c.x_O2;
+    const double Tgas = c.Tgas;
+    const double Qd_O2A3 = b.Qd(State::O2A3);
+    const double Qp_O2A3 = b.Qp(State::O2A3);
+    const double Qd_O1D = b.Qd(State::O1D);
+    const double Qp_O1D = b.Qp(State::O1D);
+    const double Qd_N2A3 = b.Qd(State::N2A3);
+    const double Qp_N2A3 = b.Qp(State::N2A3);
+    double Qp = k.k(O2_B1) * x_O2;
+    // O2* + O2 -> 2 O2(b1): twice the 3e-13 that the channel removes from O2*.
+    Qp += transfer(6e-13 * x_O2 * Qp_O2A3, Qd_O2A3);
+    Qp += transfer(9e-15 * c.x_N2 * Qp_O2A3, Qd_O2A3);
+    Qp += transfer(2.1e-14 * x_O2 * Qp_O2A3, Qd_O2A3);
+    Qp += transfer(2.6e-11 * std::exp(over_gas_temperature(67.0, Tgas)) * x_O2 * Qp_O1D, Qd_O1D);
+    Qp += transfer(7.5e-13 * lib_pow(Tgas / 300.0, 0.5) * x_O2 * Qp_N2A3, Qd_N2A3);
+    return Qp;
+}
+
+double production_O2A1(Balances& b) {
+    const ElectronRates& k = b.rates();
+    const Conditions& c = b.conditions();
+    const double x_O2 = c.x_O2;
+    const double x_H2 = c.x_H2;
+    const double Tgas = c.Tgas;
+    const double Qd_O2A3 = b.Qd(State::O2A3);
+    const double Qp_O2A3 = b.Qp(State::O2A3);
+    const double Qd_O2B1 = b.Qd(State::O2B1);
+    const double Qp_O2B1 = b.Qp(State::O2B1);
+    const double Qd_O1D = b.Qd(State::O1D);
+    const double Qp_O1D = b.Qp(State::O1D);
+    const double Qd_N2A3 = b.Qd(State::N2A3);
+    const double Qp_N2A3 = b.Qp(State::N2A3);
+    const double Np = gas_density(c.P, Tgas);
+    double Qp = k.k(O2_A1) * x_O2;
+    Qp += transfer(2e-13 * lib_pow(Tgas / 300.0, 0.55) * x_O2 * Qp_N2A3, Qd_N2A3);
+    Qp += transfer(1e-12 * x_O2 * Qp_O1D, Qd_O1D);
+    Qp += transfer(8.3e-13 * x_H2 * Qp_O2A3, Qd_O2A3);
+    Qp += transfer(1.86e-13 * x_O2 * Qp_O2A3, Qd_O2A3);
+    Qp += transfer(1e-12 * x_H2 * Qp_O2B1, Qd_O2B1);
+    Qp += transfer(1.7e-15 * (Tgas / 300.0) * c.x_N2 * Qp_O2B1, Qd_O2B1);
+    Qp += transfer(4.3e-22 * lib_pow(Tgas, 2.4) * std::exp(over_gas_temperature(-281.0, Tgas)) *
+                       x_O2 * Qp_O2B1,
+                   Qd_O2B1);
+    Qp += transfer(over_number_density(0.0015, Np) * Qp_O2B1, Qd_O2B1);
+    Qp += transfer(4.6e-12 * c.x_H2O * Qp_O2B1, Qd_O2B1);
+    return Qp;
+}
+
+}  // namespace detail
+
 double prod_O1S(const ElectronRates& k, double x_O2) {
-    return k.k("O2 -> O + O(1S)") * x_O2;
+    return Balances(k, {UNUSED, x_O2, UNUSED, UNUSED, UNUSED, UNUSED, UNUSED}).Qp(State::O1S);
+}
+
+double prod_O1D(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+                double x_H2O, double Tgas, double P) {
+    return Balances(k, {x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P}).Qp(State::O1D);
+}
+
+double prod_O2A3(const ElectronRates& k, double x_O2) {
+    return Balances(k, {UNUSED, x_O2, UNUSED, UNUSED, UNUSED, UNUSED, UNUSED}).Qp(State::O2A3);
+}
+
+double prod_O2B1(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+                 double x_H2O, double Tgas, double P) {
+    return Balances(k, {x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P}).Qp(State::O2B1);
+}
+
+double prod_O2A1(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
+                 double x_H2O, double Tgas, double P) {
+    return Balances(k, {x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P}).Qp(State::O2A1);
 }
 
 double des_O1S(double x_N2, double x_O2, double x_H2, double x_H2O, double Tgas, double P) {
@@ -32,27 +144,6 @@ double des_O1S(double x_N2, double x_O2, double x_H2, double x_H2O, double Tgas,
     Qd += 3e-10 * x_H2O;
     Qd += 2.2e-12 * x_H2O;
     return Qd;
-}
-
-double prod_O1D(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
-                double x_H2O, double Tgas, double P) {
-    const double Qd_N2C3 = des_N2C3(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    const double Qp_N2C3 = prod_N2C3(k, x_N2);
-    const double Qd_N2a1 = des_N2a1(x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    const double Qp_N2a1 = prod_N2a1(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    const double Qd_O1S = des_O1S(x_N2, x_O2, x_H2, x_H2O, Tgas, P);
-    const double Qp_O1S = prod_O1S(k, x_O2);
-    const double Qd_N2D = des_N2D(x_N2, x_O2, x_NH3, x_H2, Tgas);
-    const double Qp_N2D = prod_N2D(k, x_N2);
-    const double Np = gas_density(P, Tgas);
-    double Qp = k.k("O2 -> O + O(1D)") * x_O2;
-    Qp += transfer(Qp_O1S * 1.3e-12 * std::exp(over_gas_temperature(-850.0, Tgas)) * x_O2, Qd_O1S);
-    Qp += transfer(Qp_N2a1 * 2.8e-11 * x_O2, Qd_N2a1);
-    Qp += transfer(Qp_N2C3 * 3e-10 * x_O2, Qd_N2C3);
-    Qp += transfer(Qp_N2D * 7.3e-12 * std::exp(over_gas_temperature(-185.0, Tgas)) * x_O2, Qd_N2D);
-    Qp += transfer(over_number_density(1.34, Np) * Qp_O1S, Qd_O1S);
-    Qp += transfer(1.5e-10 * x_H2O * Qp_O1S, Qd_O1S);
-    return Qp;
 }
 
 double des_O1D(double x_N2, double x_O2, double x_NH3, double x_H2, double x_H2O, double Tgas,
@@ -75,10 +166,6 @@ double des_O1D(double x_N2, double x_O2, double x_NH3, double x_H2, double x_H2O
     return Qd;
 }
 
-double prod_O2A3(const ElectronRates& k, double x_O2) {
-    return k.k("O2 -> O2*") * x_O2;
-}
-
 double des_O2A3(double x_N2, double x_O2, double x_H2, double x_H2O, double Tgas, double P) {
     const double Np = gas_density(P, Tgas);
     double Qd = 3e-13 * x_O2;
@@ -91,24 +178,6 @@ double des_O2A3(double x_N2, double x_O2, double x_H2, double x_H2O, double Tgas
     Qd += over_number_density(11.0, Np);
     Qd += 4e-12 * x_H2O;
     return Qd;
-}
-
-double prod_O2B1(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
-                 double x_H2O, double Tgas, double P) {
-    const double Qd_O2A3 = des_O2A3(x_N2, x_O2, x_H2, x_H2O, Tgas, P);
-    const double Qp_O2A3 = prod_O2A3(k, x_O2);
-    const double Qd_O1D = des_O1D(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double Qp_O1D = prod_O1D(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double Qd_N2A3 = des_N2A3(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double Qp_N2A3 = prod_N2A3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    double Qp = k.k("O2 -> O2(B1)") * x_O2;
-    // O2* + O2 -> 2 O2(b1): twice the 3e-13 that the channel removes from O2*.
-    Qp += transfer(6e-13 * x_O2 * Qp_O2A3, Qd_O2A3);
-    Qp += transfer(9e-15 * x_N2 * Qp_O2A3, Qd_O2A3);
-    Qp += transfer(2.1e-14 * x_O2 * Qp_O2A3, Qd_O2A3);
-    Qp += transfer(2.6e-11 * std::exp(over_gas_temperature(67.0, Tgas)) * x_O2 * Qp_O1D, Qd_O1D);
-    Qp += transfer(7.5e-13 * lib_pow(Tgas / 300.0, 0.5) * x_O2 * Qp_N2A3, Qd_N2A3);
-    return Qp;
 }
 
 double des_O2B1(double x_N2, double x_O2, double x_NH3, double x_H2, double x_H2O, double Tgas,
@@ -128,32 +197,6 @@ double des_O2B1(double x_N2, double x_O2, double x_NH3, double x_H2, double x_H2
     Qd += 3.4e-09 * std::exp(over_gas_temperature(-27380.0, Tgas)) * x_H2O;
     Qd += 2.3e-12 * x_H2O;
     return Qd;
-}
-
-double prod_O2A1(const ElectronRates& k, double x_N2, double x_O2, double x_NH3, double x_H2,
-                 double x_H2O, double Tgas, double P) {
-    const double Qd_O2A3 = des_O2A3(x_N2, x_O2, x_H2, x_H2O, Tgas, P);
-    const double Qp_O2A3 = prod_O2A3(k, x_O2);
-    const double Qd_O2B1 = des_O2B1(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double Qp_O2B1 = prod_O2B1(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double Qd_O1D = des_O1D(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double Qp_O1D = prod_O1D(k, x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double Qd_N2A3 = des_N2A3(x_N2, x_O2, x_NH3, x_H2, x_H2O, Tgas, P);
-    const double Qp_N2A3 = prod_N2A3(k, x_N2, x_O2, x_NH3, x_H2, Tgas, P);
-    const double Np = gas_density(P, Tgas);
-    double Qp = k.k("O2 -> O2(A1)") * x_O2;
-    Qp += transfer(2e-13 * lib_pow(Tgas / 300.0, 0.55) * x_O2 * Qp_N2A3, Qd_N2A3);
-    Qp += transfer(1e-12 * x_O2 * Qp_O1D, Qd_O1D);
-    Qp += transfer(8.3e-13 * x_H2 * Qp_O2A3, Qd_O2A3);
-    Qp += transfer(1.86e-13 * x_O2 * Qp_O2A3, Qd_O2A3);
-    Qp += transfer(1e-12 * x_H2 * Qp_O2B1, Qd_O2B1);
-    Qp += transfer(1.7e-15 * (Tgas / 300.0) * x_N2 * Qp_O2B1, Qd_O2B1);
-    Qp += transfer(4.3e-22 * lib_pow(Tgas, 2.4) * std::exp(over_gas_temperature(-281.0, Tgas)) *
-                       x_O2 * Qp_O2B1,
-                   Qd_O2B1);
-    Qp += transfer(over_number_density(0.0015, Np) * Qp_O2B1, Qd_O2B1);
-    Qp += transfer(4.6e-12 * x_H2O * Qp_O2B1, Qd_O2B1);
-    return Qp;
 }
 
 double des_O2A1(double x_N2, double x_O2, double x_NH3, double x_H2, double x_H2O, double Tgas,

@@ -3,6 +3,7 @@
 // a sum of rate × mole fraction × energy lost per collision (eV), in kJ/mol.
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "compute_rate/compute_rate.hpp"
 
@@ -11,7 +12,7 @@ namespace compute_rate {
 namespace {
 
 struct Loss {
-    const char* signature;
+    std::string signature;
     double energy;  // eV lost per collision
 };
 
@@ -23,7 +24,7 @@ double vibrational_energy(const ElectronRates& k, double x, const std::array<Los
     return E * EN_to_kJ;
 }
 
-constexpr std::array<Loss, 9> N2_VIBRATION{{
+const std::array<Loss, 9> N2_VIBRATION{{
     {"N2 -> N2(v1)", 0.29},
     {"N2 -> N2(v1res)", 0.291},
     {"N2 -> N2(v2)", 0.59},
@@ -35,20 +36,20 @@ constexpr std::array<Loss, 9> N2_VIBRATION{{
     {"N2 -> N2(v8)", 2.35},
 }};
 
-constexpr std::array<Loss, 4> O2_VIBRATION{{
+const std::array<Loss, 4> O2_VIBRATION{{
     {"O2 -> O2(v1)", 0.193},
     {"O2 -> O2(v2)", 0.386},
     {"O2 -> O2(v3)", 0.579},
     {"O2 -> O2(v4)", 0.772},
 }};
 
-constexpr std::array<Loss, 3> NH3_VIBRATION{{
+const std::array<Loss, 3> NH3_VIBRATION{{
     {"NH3 -> NH3(V2)", 0.118},
     {"NH3 -> NH3(V4)", 0.202},
     {"NH3 -> NH3(V13)", 0.42},
 }};
 
-constexpr std::array<Loss, 3> H2_VIBRATION{{
+const std::array<Loss, 3> H2_VIBRATION{{
     {"H2 -> H2(v1)", 0.516},
     {"H2 -> H2(v2)", 1.0},
     {"H2 -> H2(v3)", 1.5},
@@ -57,14 +58,14 @@ constexpr std::array<Loss, 3> H2_VIBRATION{{
 enum class Molecule { N2, O2, NH3, H2, H2O };
 
 struct Deposit {
-    const char* signature;
+    std::string signature;
     double energy;  // eV lost per collision
     Molecule target;
 };
 
 // Every inelastic process that counts towards the deposited energy, vibration
 // aside (added afterwards); elastic losses do not count.
-constexpr std::array<Deposit, 43> DEPOSITED{{
+const std::array<Deposit, 43> DEPOSITED{{
     {"NH3 -> NH2 + H", 5.72, Molecule::NH3},
     {"NH3 -> NH + H2", 8.65, Molecule::NH3},
     {"NH3 -> NH3^+", 10.2, Molecule::NH3},

@@ -1,6 +1,7 @@
 #include "support/bounded_read.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,10 +41,17 @@ BoundedRead read_at_most(const std::string& path, std::size_t limit) {
 
     BoundedRead result;
     std::string& bytes = result.bytes;
-    constexpr std::size_t CHUNK = 64 * 1024;
+    // A regular file says how large it is: one buffer of that size (and the
+    // byte that tells a grown file) is filled, without copies as it grows.
+    struct stat status {};
+    std::size_t chunk = 64 * 1024;
+    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode))
+        chunk = std::max<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), limit) + 1, 1);
+    bytes.reserve(std::min(chunk, limit + 1));
     for (;;) {
         // One byte beyond the limit tells a file of exactly `limit` bytes from a larger one.
-        const std::size_t wanted = std::min(CHUNK, limit + 1 - bytes.size());
+        const std::size_t room = bytes.capacity() - bytes.size();
+        const std::size_t wanted = std::min({chunk, limit + 1 - bytes.size(), room > 0 ? room : chunk});
         const std::size_t old_size = bytes.size();
         bytes.resize(old_size + wanted);
         const ssize_t got = ::read(file.get(), bytes.data() + old_size, wanted);

@@ -66,7 +66,7 @@ std::optional<std::string> without_underscores(std::string_view s) {
 }
 
 // `magnitude` has passed is_unsigned_decimal.
-double convert(const std::string& magnitude, bool negative) {
+double convert(std::string_view magnitude, bool negative) {
     double value = 0.0;
     const char* first = magnitude.data();
     const char* last = first + magnitude.size();
@@ -74,23 +74,12 @@ double convert(const std::string& magnitude, bool negative) {
     if (error == std::errc::result_out_of_range || end != last) {
         // Overflow or underflow: strtod, also correctly rounded, gives the
         // infinity or the (sub)normal the number rounds to.
-        value = std::strtod(magnitude.c_str(), nullptr);
+        value = std::strtod(std::string(magnitude).c_str(), nullptr);
     }
     return negative ? -value : value;
 }
 
-}  // namespace
-
-std::optional<double> parse_decimal(std::string_view text, Underscores underscores) {
-    std::string cleaned;
-    if (underscores == Underscores::between_digits) {
-        auto stripped = without_underscores(text);
-        if (!stripped) return std::nullopt;
-        cleaned = std::move(*stripped);
-    } else {
-        cleaned = std::string(text);
-    }
-    std::string_view body = cleaned;
+std::optional<double> parse_plain(std::string_view body) {
     bool negative = false;
     if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
         negative = body.front() == '-';
@@ -105,7 +94,18 @@ std::optional<double> parse_decimal(std::string_view text, Underscores underscor
         return negative ? std::copysign(nan, -1.0) : nan;
     }
     if (!is_unsigned_decimal(body)) return std::nullopt;
-    return convert(std::string(body), negative);
+    return convert(body, negative);
+}
+
+}  // namespace
+
+std::optional<double> parse_decimal(std::string_view text, Underscores underscores) {
+    if (underscores == Underscores::between_digits && text.find('_') != std::string_view::npos) {
+        const auto stripped = without_underscores(text);
+        if (!stripped) return std::nullopt;
+        return parse_plain(*stripped);
+    }
+    return parse_plain(text);
 }
 
 }  // namespace support

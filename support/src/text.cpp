@@ -43,9 +43,8 @@ std::size_t utf8_length(std::string_view s, std::size_t pos) {
 
 }  // namespace
 
-std::size_t space_length(std::string_view s, std::size_t pos) {
+std::size_t non_ascii_space_length(std::string_view s, std::size_t pos) {
     const unsigned char b0 = byte_at(s, pos);
-    if ((b0 >= 0x09 && b0 <= 0x0D) || (b0 >= 0x1C && b0 <= 0x20)) return 1;
     const std::string_view rest = s.substr(pos);
     if (rest.starts_with("\xC2\x85") || rest.starts_with("\xC2\xA0")) return 2;
     if (rest.starts_with("\xE1\x9A\x80")) return 3;  // U+1680
@@ -66,9 +65,14 @@ std::string_view trim(std::string_view s) {
         if (n == 0) break;
         begin += n;
     }
-    // Scan forward to find where the trailing white space starts, so that
-    // multi-byte characters are never cut.
-    std::size_t end = begin;
+    // ASCII white space at the end is stepped over backwards: an ASCII byte
+    // is never part of a longer character. Where a byte of a longer
+    // character ends the text, the scan goes forward, so that multi-byte
+    // characters are never cut.
+    std::size_t end = s.size();
+    while (end > begin && byte_at(s, end - 1) < 0x80 && space_length(s, end - 1) == 1) --end;
+    if (end == begin || byte_at(s, end - 1) < 0x80) return s.substr(begin, end - begin);
+    end = begin;
     std::size_t pos = begin;
     while (pos < s.size()) {
         const std::size_t n = space_length(s, pos);
@@ -84,29 +88,30 @@ std::string_view trim(std::string_view s) {
 
 std::vector<std::string_view> split_whitespace(std::string_view s) {
     std::vector<std::string_view> pieces;
-    std::size_t pos = 0;
-    std::size_t start = 0;
-    bool in_piece = false;
-    while (pos < s.size()) {
-        const std::size_t n = space_length(s, pos);
-        if (n == 0) {
-            if (!in_piece) {
-                start = pos;
-                in_piece = true;
-            }
-            ++pos;
-        } else {
-            if (in_piece) pieces.push_back(s.substr(start, pos - start));
-            in_piece = false;
-            pos += n;
-        }
+    while (true) {
+        const std::string_view piece = next_piece(s);
+        if (piece.empty()) return pieces;
+        pieces.push_back(piece);
     }
-    if (in_piece) pieces.push_back(s.substr(start));
-    return pieces;
+}
+
+std::string_view next_piece(std::string_view& rest) {
+    std::size_t pos = 0;
+    while (pos < rest.size()) {
+        const std::size_t n = space_length(rest, pos);
+        if (n == 0) break;
+        pos += n;
+    }
+    const std::size_t start = pos;
+    while (pos < rest.size() && space_length(rest, pos) == 0) ++pos;
+    const std::string_view piece = rest.substr(start, pos - start);
+    rest.remove_prefix(pos);
+    return piece;
 }
 
 std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
     std::size_t pos = 0;
+    while (pos < s.size() && byte_at(s, pos) < 0x80) ++pos;  // ASCII, the common case
     while (pos < s.size()) {
         const std::size_t n = utf8_length(s, pos);
         if (n == 0) return pos;

@@ -1,7 +1,6 @@
 #include "torvelan/calculator.hpp"
 
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <string>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "torvelan/repair.hpp"
 #include "varnek/collision_set.hpp"
 #include "varnek/grid.hpp"
+#include "varnek/inelastic_operator.hpp"
 #include "varnek/parser.hpp"
 
 namespace torvelan {
@@ -42,10 +42,9 @@ std::string read_text(const std::filesystem::path& path) {
     return std::move(file.bytes);
 }
 
-std::vector<varnek::ProcessRecord> read_records(const std::filesystem::path& path, const std::string& text) {
-    std::istringstream stream(text);
+std::vector<varnek::ProcessRecord> read_records(const std::filesystem::path& path, std::string_view text) {
     try {
-        return varnek::parse(stream);
+        return varnek::parse(text);
     } catch (const support::Failure& e) {
         throw support::Failure(in_file(path) + ", " + e.what());
     }
@@ -53,15 +52,15 @@ std::vector<varnek::ProcessRecord> read_records(const std::filesystem::path& pat
 
 // Every process built and checked, every elastic cross-section derived and
 // every grid cache built; a failure names the file and the block's line.
-varnek::CollisionSet build_collisions(const std::filesystem::path& path,
-                                      const std::vector<varnek::ProcessRecord>& records,
+varnek::CollisionSet build_collisions(const std::filesystem::path& path, std::vector<varnek::ProcessRecord> records,
                                       const std::shared_ptr<const varnek::Grid>& grid) {
     varnek::CollisionSet collisions;
-    for (const auto& record : records) {
+    for (auto& record : records) {
+        const int line = record.line;
         try {
-            collisions.add_process(record);
+            collisions.add_process(std::move(record));
         } catch (const support::Failure& e) {
-            throw support::Failure(in_file(path) + ", line " + std::to_string(record.line) + ": " + e.what());
+            throw support::Failure(in_file(path) + ", line " + std::to_string(line) + ": " + e.what());
         }
     }
     try {
@@ -144,7 +143,11 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
 
     PointResult result;
     result.point = point;
-    const detail::PointRates rates(d.signatures, grid, steady.f, steady.g);
+    // Every rate of the point in one pass, sharing what the processes have in common.
+    std::vector<const varnek::Process*> processes;
+    processes.reserve(d.signatures.size());
+    for (std::size_t k = 0; k < d.signatures.size(); ++k) processes.push_back(&d.signatures.process(k));
+    const detail::PointRates rates(d.signatures, varnek::rate_coefficients(grid, steady.f, steady.g, processes));
     const MoleFractions& x = point.x;
     result.coefficients =
         compute_rate::branching_coefficients(rates, x.N2, x.O2, x.NH3, x.H2, x.H2O, point.tgas_k, point.pressure_pa);

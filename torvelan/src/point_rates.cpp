@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "support/errors.hpp"
-#include "varnek/inelastic_operator.hpp"
+#include <utility>
 
 namespace torvelan::detail {
 
@@ -37,11 +37,8 @@ std::size_t SignatureIndex::find(const std::string& signature) const {
     return found->second;
 }
 
-PointRates::PointRates(const SignatureIndex& index, const varnek::Grid& grid, const varnek::Eedf& f,
-                       const std::vector<double>& g)
-    : index_(&index), values_(index.size()) {
-    for (std::size_t k = 0; k < index.size(); ++k) values_[k] = varnek::rate_coefficient(grid, f, g, index.process(k));
-}
+PointRates::PointRates(const SignatureIndex& index, std::vector<double> values)
+    : index_(&index), values_(std::move(values)) {}
 
 double PointRates::k(const std::string& signature) const { return values_[index_->find(signature)]; }
 

@@ -8,7 +8,6 @@
 
 #include "compute_rate/electron_rates.hpp"
 #include "varnek/collision_set.hpp"
-#include "varnek/eedf.hpp"
 
 namespace torvelan::detail {
 
@@ -43,8 +42,8 @@ private:
 // energy-branching model asks for them.
 class PointRates : public compute_rate::ElectronRates {
 public:
-    PointRates(const SignatureIndex& index, const varnek::Grid& grid, const varnek::Eedf& f,
-               const std::vector<double>& g);
+    // values[k]: the rate coefficient of index.process(k).
+    PointRates(const SignatureIndex& index, std::vector<double> values);
     double k(const std::string& signature) const override;
     double value(std::size_t k) const { return values_[k]; }
 

@@ -22,7 +22,8 @@ SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek
     const double EN = en_td * varnek::TOWNSEND;
     const varnek::EedfProblem problem(grid, std::move(reactions), kT, EN);
 
-    varnek::Workspace workspace(problem);
+    // The buffers of the steps stay with the thread, for its next point.
+    thread_local varnek::Workspace workspace;
     varnek::ConvergeSettings settings;
     settings.maxn = 1000;
     settings.rtol = 1e-05;
@@ -34,14 +35,18 @@ SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek
     s.iterations = converged.iterations;
     s.error = converged.error;
     s.mean_energy = varnek::mean_energy(*grid, s.f);
-    const double growth = problem.growth_over_gamma(s.f);
+    const double growth = problem.growth_over_gamma(s.f, workspace);
     s.mobility_N = problem.mobility(s.f, growth);
     s.diffusion_N = problem.diffusion(s.f, growth);
     // Ionisation and attachment frequencies per unit density over the drift velocity.
+    std::vector<const varnek::Process*> growth_processes;
+    for (const varnek::Reaction& r : problem.reactions().growth) growth_processes.push_back(r.process);
+    const std::vector<double> rates = varnek::rate_coefficients(*grid, s.f, s.g, growth_processes);
     double ionisation = 0.0;
     double attachment = 0.0;
-    for (const varnek::Reaction& r : problem.reactions().growth) {
-        const double frequency = r.density * varnek::rate_coefficient(*grid, s.f, s.g, *r.process);
+    for (std::size_t k = 0; k < rates.size(); ++k) {
+        const varnek::Reaction& r = problem.reactions().growth[k];
+        const double frequency = r.density * rates[k];
         if (r.process->kind == "IONIZATION") ionisation += frequency;
         if (r.process->kind == "ATTACHMENT") attachment += frequency;
     }

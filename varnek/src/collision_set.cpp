@@ -53,7 +53,11 @@ void CollisionSet::derive_elastic() {
 }
 
 std::shared_ptr<Process> CollisionSet::add_process(const ProcessRecord& fields) {
-    auto process = std::make_shared<Process>(fields);
+    return add_process(ProcessRecord(fields));
+}
+
+std::shared_ptr<Process> CollisionSet::add_process(ProcessRecord&& fields) {
+    auto process = std::make_shared<Process>(std::move(fields));
     int index = index_of(process->target_name);
     if (index < 0) {
         targets_.push_back(std::make_unique<Target>(process->target_name));

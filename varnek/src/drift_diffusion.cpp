@@ -19,19 +19,23 @@ BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& re
     c.sigma_eps.assign(nb, 0.0);
     c.sigma_m.assign(nb, 0.0);
 
+    std::vector<double> sigma(nb);  // one process's cross-section on the boundaries
     for (const Reaction& r : reactions.elastic) {
         if (!r.target->mass_ratio) {
             throw support::Failure("Target '" + r.target->name + "' has elastic processes but no mass ratio");
         }
         const double twice_mass_ratio = 2 * *r.target->mass_ratio;
+        r.process->interp.at_ascending(benergy.data(), nb, sigma.data());
         for (std::size_t k = 0; k < nb; ++k) {
-            const double s = r.density * r.process->interp(benergy[k]);
+            const double s = r.density * sigma[k];
             c.sigma_eps[k] += twice_mass_ratio * s;
             c.sigma_m[k] += s;
         }
     }
-    for (const Reaction& r : reactions.inelastic)
-        for (std::size_t k = 0; k < nb; ++k) c.sigma_m[k] += r.density * r.process->interp(benergy[k]);
+    for (const Reaction& r : reactions.inelastic) {
+        r.process->interp.at_ascending(benergy.data(), nb, sigma.data());
+        for (std::size_t k = 0; k < nb; ++k) c.sigma_m[k] += r.density * sigma[k];
+    }
 
     const double w_factor = -GAMMA;
     const double da_factor = (GAMMA / 3.0) * support::lib_pow(EN, 2.0);

@@ -17,14 +17,19 @@ Eedf maxwell(const Grid& grid, double kT) {
 }
 
 std::vector<double> log_slopes(const Grid& grid, const Eedf& F0) {
+    std::vector<double> g;
+    log_slopes(grid, F0, g);
+    return g;
+}
+
+void log_slopes(const Grid& grid, const Eedf& F0, std::vector<double>& g) {
     const int n = static_cast<int>(F0.size());
     const std::vector<double>& c = grid.c;
-    std::vector<double> g(F0.size());
+    g.resize(F0.size());
     // The ends repeat their neighbour: one-sided slopes there.
     auto at = [n](int k) { return static_cast<std::size_t>(std::clamp(k, 0, n - 1)); };
     for (int k = 0; k < n; ++k)
         g[static_cast<std::size_t>(k)] = std::log(F0[at(k + 1)] / F0[at(k - 1)]) / (c[at(k + 1)] - c[at(k - 1)]);
-    return g;
 }
 
 double norm(const Grid& grid, const std::vector<double>& f) {

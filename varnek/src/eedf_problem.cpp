@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "detail/collision_triples.hpp"
 #include "detail/drift_diffusion_detail.hpp"
 #include "support/errors.hpp"
 #include "support/log.hpp"
@@ -29,6 +28,56 @@ double sum_of(const std::vector<double>& v) {
     return sum;
 }
 
+// out[l] = sum over c in [begin[l], end[l]) of M(l, c) f[c], c ascending, and
+// in the same pass M(l, c) becomes what scale(M(l, c)) gives. Each row is
+// summed in its own order, four rows at a time, so that their additions
+// overlap instead of each waiting for the one before.
+template <class Scale>
+void row_products(RowSpanMatrix& M, const std::vector<int>& begin, const std::vector<int>& end,
+                  const std::vector<double>& f, std::vector<double>& out, const Scale& scale) {
+    const int n = M.size();
+    constexpr int ROWS = 4;
+    const auto take = [&f, &scale](double* row, int c, double& sum) {
+        const double q = row[c];
+        sum += q * f[c];
+        row[c] = scale(q);
+    };
+    int l = 0;
+    for (; l + ROWS <= n; l += ROWS) {
+        double* row[ROWS];
+        double sum[ROWS];
+        int lo = begin[l], hi = end[l];
+        for (int k = 0; k < ROWS; ++k) {
+            row[k] = M.row(l + k);
+            sum[k] = 0.0;
+            lo = std::max(lo, begin[l + k]);
+            hi = std::min(hi, end[l + k]);
+        }
+        hi = std::max(hi, lo);
+        for (int k = 0; k < ROWS; ++k)
+            for (int c = begin[l + k]; c < std::min(lo, end[l + k]); ++c) take(row[k], c, sum[k]);
+        for (int c = lo; c < hi; ++c) {
+            take(row[0], c, sum[0]);
+            take(row[1], c, sum[1]);
+            take(row[2], c, sum[2]);
+            take(row[3], c, sum[3]);
+        }
+        for (int k = 0; k < ROWS; ++k) {
+            for (int c = std::max(hi, begin[l + k]); c < end[l + k]; ++c) take(row[k], c, sum[k]);
+            out[l + k] = sum[k];
+        }
+    }
+    for (; l < n; ++l) {
+        double sum = 0.0;
+        for (int c = begin[l]; c < end[l]; ++c) take(M.row(l), c, sum);
+        out[l] = sum;
+    }
+}
+
+bool all_finite(const Eedf& f) {
+    return std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); });
+}
+
 void check_grid_caches(const std::vector<Reaction>& reactions, const Grid& grid) {
     for (const Reaction& r : reactions)
         if (r.process->cached_grid.get() != &grid)
@@ -45,9 +94,14 @@ EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, 
     : grid_(std::move(grid)),
       reactions_(std::move(reactions)),
       coefficients_(std::move(coefficients)),
-      d32_(cell_d32(*grid_)) {
+      d32_(cell_d32(*grid_)),
+      centre_rule_(grid_->c) {
     check_grid_caches(reactions_.inelastic, *grid_);
     check_grid_caches(reactions_.growth, *grid_);
+    sqrt_b_.resize(grid_->b.size());
+    for (std::size_t k = 0; k < sqrt_b_.size(); ++k) sqrt_b_[k] = std::sqrt(grid_->b[k]);
+    sqrt_c_.resize(grid_->c.size());
+    for (std::size_t k = 0; k < sqrt_c_.size(); ++k) sqrt_c_[k] = std::sqrt(grid_->c[k]);
     find_pattern();
 }
 
@@ -61,15 +115,29 @@ void EedfProblem::find_pattern() {
         row_end_[l] = std::min(l + 2, n);
     }
     hessenberg_ = true;
+    // Every segment puts entries at (land, cell) and (cell, cell), also one
+    // without cross-section, whose entries are zeros. (cell, cell) lies on
+    // the diagonal, inside the three diagonals already there. Within a
+    // process both cells grow with the energy: a run of one landing cell
+    // spans the cells from its first segment's to its last one's.
+    int* begin = row_begin_.data();
+    int* end = row_end_.data();
+    const auto add = [&](const std::vector<int>& land, const std::vector<int>& cell) {
+        const std::size_t segments = land.size();
+        for (std::size_t p = 0; p < segments;) {
+            const int row = land[p];
+            const int first = cell[p];
+            for (++p; p < segments && land[p] == row;) ++p;
+            const int last = cell[p - 1];
+            begin[row] = std::min(begin[row], first);
+            end[row] = std::max(end[row], last + 1);
+            hessenberg_ = hessenberg_ && row <= first + 1;
+        }
+    };
     for (const Reaction& reaction : reactions_.inelastic) {
-        const Process& process = *reaction.process;
-        for (std::size_t p = 0; p < process.j.size(); ++p)
-            for (const int row : {process.i[p], process.j[p]}) {
-                const int col = process.j[p];
-                row_begin_[row] = std::min(row_begin_[row], col);
-                row_end_[row] = std::max(row_end_[row], col + 1);
-                hessenberg_ = hessenberg_ && row <= col + 1;
-            }
+        const GridCache& cache = reaction.process->grid_cache;
+        add(cache.land, cache.cell);
+        add(cache.idle_land, cache.idle_cell);
     }
     // Elimination with row exchanges widens each row to the end of the rows
     // above it and of the row below it.
@@ -83,59 +151,112 @@ void EedfProblem::find_pattern() {
     }
 }
 
-Workspace::Workspace(const EedfProblem& problem) : matrix(problem.row_begin_, problem.room_) {}
+void Workspace::prepare(const EedfProblem& problem) {
+    const auto n = static_cast<std::size_t>(problem.grid_->n);
+    if (!matrix.has_shape(problem.row_begin_, problem.room_)) {
+        matrix.reshape(problem.row_begin_, problem.room_);
+        matrix_is_zero = true;
+    }
+    for (auto* v : {&g, &qf, &f0, &f1, &y, &G, &q_lower, &q_diag, &q_upper}) v->resize(n);
+    sigma_tilde.resize(n + 1);
+}
+
+double EedfProblem::norm(const std::vector<double>& f, std::vector<double>& y) const {
+    for (std::size_t k = 0; k < f.size(); ++k) y[k] = f[k] * sqrt_c_[k];
+    return centre_rule_(y);
+}
 
 void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
     if (reactions_.inelastic.empty()) no_inelastic_process();
-    ws.g = log_slopes(*grid_, F0);
-    ws.matrix.clear();  // what the previous step left
-    RowSpanMatrix& m = ws.matrix;
-    detail::for_each_triple(reactions_.inelastic, ws.g, grid_->c, ws.r,
-                            [&m](int row, int col, double value) { m.at(row, col) += value; });
+    log_slopes(*grid_, F0, ws.g);
+    ws.ends.prepare(*grid_, ws.g);
+    if (!ws.matrix_is_zero) ws.matrix.clear();  // what the previous step left
+    RowSpanMatrix& M = ws.matrix;
+    std::vector<double>& r = ws.r;
+    // Per reaction the scattering-in entries, then the scattering-out ones,
+    // each added to its matrix entry in that order (see collision_triplets).
+    for (const Reaction& reaction : reactions_.inelastic) {
+        const Process& process = *reaction.process;
+        const GridCache& cache = process.grid_cache;
+        ws.ends.integrals(process, r);
+        const double scale = reaction.density * GAMMA;
+        const double in_factor = process.in_factor.value_or(0);
+        const std::size_t segments = cache.size();
+        for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
+        if (cache.lands_in_own_cell) {
+            for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
+        }
+        // Neighbouring segments often share their cell: its diagonal entry is
+        // kept in a register while they are added to it, one after the other.
+        // When no electron lands in the cell it left, no entry takes both a
+        // scattering-in and a scattering-out value, and each segment's two
+        // entries are taken together, each entry still in segment order.
+        for (std::size_t p = 0; p < segments;) {
+            const int j = cache.cell[p];
+            double& entry = M.at(j, j);
+            double sum = entry;
+            if (cache.lands_in_own_cell) {
+                for (; p < segments && cache.cell[p] == j; ++p) sum += -r[p];
+            } else {
+                for (; p < segments && cache.cell[p] == j; ++p) {
+                    M.at(cache.land[p], j) += in_factor * r[p];
+                    sum += -r[p];
+                }
+            }
+            entry = sum;
+        }
+    }
 }
 
-Eedf EedfProblem::iterate(const Eedf& f0, double delta, Workspace& ws) const {
+void EedfProblem::step(double delta, Workspace& ws) const {
     const int n = grid_->n;
-    const std::vector<double>& benergy = grid_->b;
+    const std::vector<double>& f0 = ws.f0;
     assemble_Q(f0, ws);
     RowSpanMatrix& M = ws.matrix;
 
-    // Growth frequency: the sum of Q F, with Q's entries already summed.
-    ws.qf.assign(static_cast<std::size_t>(n), 0.0);
+    // M = I + delta A - delta Q in place of Q. A depends on the growth
+    // frequency, so Q's entries on its three diagonals are kept aside; in the
+    // pass that sums Q F for the growth frequency every entry becomes -delta Q.
     for (int l = 0; l < n; ++l) {
-        double sum = 0.0;
-        for (int c = row_begin_[l]; c < row_end_[l]; ++c) sum += M.at(l, c) * f0[c];
-        ws.qf[l] = sum;
+        const double* row = M.row(l);
+        ws.q_lower[l] = l > 0 ? row[l - 1] : 0.0;
+        ws.q_diag[l] = row[l];
+        ws.q_upper[l] = l + 1 < n ? row[l + 1] : 0.0;
     }
+    row_products(M, row_begin_, row_end_, f0, ws.qf, [delta](double q) { return 0 - delta * q; });
     const double nu = sum_of(ws.qf);
 
     // The drift-diffusion operator with the growth term.
-    ws.sigma_tilde.resize(benergy.size());
-    for (std::size_t k = 0; k < benergy.size(); ++k)
-        ws.sigma_tilde[k] = coefficients_.sigma_m[k] + (nu / std::sqrt(benergy[k])) / GAMMA;
-    ws.G.resize(d32_.size());
+    for (std::size_t k = 0; k < sqrt_b_.size(); ++k)
+        ws.sigma_tilde[k] = coefficients_.sigma_m[k] + (nu / sqrt_b_[k]) / GAMMA;
     for (std::size_t k = 0; k < d32_.size(); ++k) ws.G[k] = ((2 * d32_[k]) * nu) / 3;
     detail::scharf_gummel_into(grid_->c, coefficients_.W, coefficients_.DA, coefficients_.DB, ws.sigma_tilde,
                                ws.G, ws.a0, ws.a1, ws.A);
     const Tridiagonal& A = ws.A;
-
-    // M = I + delta A - delta Q, formed in place of Q; off the three
-    // diagonals of A only -delta Q remains.
     for (int l = 0; l < n; ++l) {
-        const double q_lower = l > 0 ? M.at(l, l - 1) : 0.0;
-        const double q_diag = M.at(l, l);
-        const double q_upper = l + 1 < n ? M.at(l, l + 1) : 0.0;
-        for (int c = row_begin_[l]; c < row_end_[l]; ++c) M.at(l, c) = 0 - delta * M.at(l, c);
-        if (l > 0) M.at(l, l - 1) = delta * A.lower[l] - delta * q_lower;
-        M.at(l, l) = (1 + delta * A.diag[l]) - delta * q_diag;
-        if (l + 1 < n) M.at(l, l + 1) = delta * A.upper[l] - delta * q_upper;
+        double* row = M.row(l);
+        if (l > 0) row[l - 1] = delta * A.lower[l] - delta * ws.q_lower[l];
+        row[l] = (1 + delta * A.diag[l]) - delta * ws.q_diag[l];
+        if (l + 1 < n) row[l + 1] = delta * A.upper[l] - delta * ws.q_upper[l];
     }
-    Eedf f1 = f0;
-    if (hessenberg_)
-        solve_hessenberg(M, f1);
-    else
-        solve_sparse_lu(M, f1);
-    return normalized(*grid_, f1);
+
+    ws.f1 = f0;
+    ws.matrix_is_zero = false;
+    if (hessenberg_) {
+        solve_hessenberg(M, ws.f1);
+        ws.matrix_is_zero = true;  // the elimination leaves it so
+    } else {
+        solve_sparse_lu(M, ws.f1);
+    }
+    const double N = norm(ws.f1, ws.y);
+    for (double& v : ws.f1) v = v / N;
+}
+
+Eedf EedfProblem::iterate(const Eedf& f0, double delta, Workspace& ws) const {
+    ws.prepare(*this);
+    ws.f0 = f0;
+    step(delta, ws);
+    return ws.f1;
 }
 
 double adapted_delta(double delta, double m, double err0, double err1) {
@@ -143,24 +264,25 @@ double adapted_delta(double delta, double m, double err0, double err1) {
 }
 
 ConvergeResult EedfProblem::converge(const Eedf& f0_start, const ConvergeSettings& settings, Workspace& ws) const {
+    ws.prepare(*this);
     double err0 = 0.0;
     double err1 = 0.0;
     double delta = settings.delta0;
-    Eedf f0 = f0_start;
-    ws.difference.resize(f0.size());
+    ws.f0 = f0_start;
+    std::vector<double>& difference = ws.qf;  // free between steps
     for (int i = 0; i < settings.maxn; ++i) {
         // Aim at a reduction of the error by the factor m per step.
         if (0 < err1 && err1 < err0) delta = adapted_delta(delta, settings.m, err0, err1);
-        Eedf f1 = iterate(f0, delta, ws);
+        step(delta, ws);
         err0 = err1;
-        for (std::size_t k = 0; k < f0.size(); ++k) ws.difference[k] = std::abs(f0[k] - f1[k]);
-        err1 = norm(*grid_, ws.difference);
+        for (std::size_t k = 0; k < ws.f0.size(); ++k) difference[k] = std::abs(ws.f0[k] - ws.f1[k]);
+        err1 = norm(difference, ws.y);
         support::log::debug("After iteration %3d, err = %g (target: %g)", i + 1, err1, settings.rtol);
         if (err1 < settings.rtol) {
             support::log::info("Convergence achieved after %d iterations. err = %g", i + 1, err1);
-            return {std::move(f1), i + 1, err1};
+            return {ws.f1, i + 1, err1};
         }
-        f0 = std::move(f1);
+        std::swap(ws.f0, ws.f1);
     }
     support::log::error("Convergence failed");
     throw ConvergenceError(settings.maxn, err1);
@@ -186,6 +308,35 @@ double EedfProblem::growth_over_gamma(const Eedf& F0) const {
     return sum_of(Q.times(F0)) / GAMMA;
 }
 
+double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
+    if (reactions_.growth.empty()) return 0.0;
+    // Where the EEDF is finite, a position without an entry adds a zero to
+    // its row's sum, which changes nothing: the triplets are summed in the
+    // step matrix's storage instead of being sorted.
+    if (!all_finite(F0)) return growth_over_gamma(F0);
+    ws.prepare(*this);
+    if (!ws.matrix_is_zero) ws.matrix.clear();
+    ws.matrix_is_zero = false;
+    log_slopes(*grid_, F0, ws.g);
+    ws.ends.prepare(*grid_, ws.g);
+    RowSpanMatrix& M = ws.matrix;
+    std::vector<double>& r = ws.r;
+    for (const Reaction& reaction : reactions_.growth) {  // as collision_triplets orders them
+        const Process& process = *reaction.process;
+        const GridCache& cache = process.grid_cache;
+        ws.ends.integrals(process, r);
+        const double scale = reaction.density * GAMMA;
+        const double in_factor = process.in_factor.value_or(0);
+        const std::size_t segments = cache.size();
+        for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
+        for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
+        for (std::size_t p = 0; p < segments; ++p) M.at(cache.cell[p], cache.cell[p]) += -r[p];
+    }
+    row_products(M, row_begin_, row_end_, F0, ws.qf, [](double) { return 0.0; });
+    ws.matrix_is_zero = true;  // every entry of Q was in a row span and is now 0
+    return sum_of(ws.qf) / GAMMA;
+}
+
 double EedfProblem::mobility(const Eedf& F0, double nu) const {
     const std::vector<double>& benergy = grid_->b;
     const std::vector<double>& cenergy = grid_->c;
@@ -206,16 +357,18 @@ double EedfProblem::diffusion(const Eedf& F0, double nu) const {
     const std::vector<double>& cenergy = grid_->c;
     const std::size_t n = cenergy.size();
     // The momentum-transfer cross-section at the centres: every elastic, then every inelastic process.
-    std::vector<double> sigma_c(n, 0.0);
+    std::vector<double> sigma_c(n, 0.0), sigma(n);
     for (const auto* list : {&reactions_.elastic, &reactions_.inelastic})
-        for (const Reaction& r : *list)
-            for (std::size_t k = 0; k < n; ++k) sigma_c[k] += r.density * r.process->interp(cenergy[k]);
+        for (const Reaction& r : *list) {
+            r.process->interp.at_ascending(cenergy.data(), n, sigma.data());
+            for (std::size_t k = 0; k < n; ++k) sigma_c[k] += r.density * sigma[k];
+        }
     std::vector<double> y(n);
     for (std::size_t k = 0; k < n; ++k) {
         const double sigma_tilde = sigma_c[k] + nu / std::sqrt(cenergy[k]);
         y[k] = (F0[k] * cenergy[k]) / sigma_tilde;
     }
-    return (GAMMA / 3) * simpson(y, cenergy);
+    return (GAMMA / 3) * centre_rule_(y);
 }
 
 }  // namespace varnek

@@ -4,30 +4,45 @@
 #include "varnek/inelastic_operator.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "detail/collision_triples.hpp"
+#include "varnek/end_exponentials.hpp"
 #include "support/errors.hpp"
 #include "varnek/constants.hpp"
 
 namespace varnek {
 
+void check_grid_cache(const Process& process, const Grid& grid) {
+    if (process.cached_grid.get() != &grid) {
+        throw support::Failure("The grid cache of process " + process.display() + " is not built for this grid");
+    }
+}
+
 std::vector<double> Triplets::times(const std::vector<double>& f) const {
     // Equal positions are summed first, in triple order, as in the matrix;
-    // each row is then taken in column order. A stable sort by position keeps
-    // the triple order among equal positions.
+    // each row is then taken in column order. The triples are put in order of
+    // position without moving equal positions apart: by row with a counting
+    // sort, then within each row by a stable sort on the column.
+    const auto rows = static_cast<std::size_t>(n);
+    std::vector<std::size_t> start(rows + 1, 0);
+    for (const int r : row) ++start[static_cast<std::size_t>(r) + 1];
+    for (std::size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
     std::vector<std::size_t> order(value.size());
-    for (std::size_t t = 0; t < order.size(); ++t) order[t] = t;
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return std::pair(row[a], col[a]) < std::pair(row[b], col[b]);
-    });
-    std::vector<double> out(static_cast<std::size_t>(n), 0.0);
-    for (std::size_t k = 0; k < order.size();) {
-        const int r = row[order[k]];
-        const int c = col[order[k]];
-        double entry = 0.0;
-        for (; k < order.size() && row[order[k]] == r && col[order[k]] == c; ++k) entry += value[order[k]];
-        out[r] += entry * f[c];
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t t = 0; t < value.size(); ++t) order[next[static_cast<std::size_t>(row[t])]++] = t;
+    std::vector<double> out(rows, 0.0);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(start[r]);
+        const auto last = order.begin() + static_cast<std::ptrdiff_t>(start[r + 1]);
+        std::stable_sort(first, last, [this](std::size_t a, std::size_t b) { return col[a] < col[b]; });
+        for (auto k = first; k != last;) {
+            const int c = col[*k];
+            double entry = 0.0;
+            for (; k != last && col[*k] == c; ++k) entry += value[*k];
+            out[r] += entry * f[static_cast<std::size_t>(c)];
+        }
     }
     return out;
 }
@@ -39,7 +54,21 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, cons
     Triplets q;
     q.n = grid.n;
     std::vector<double> r;
-    detail::for_each_triple(reactions, g, grid.c, r, [&q](int row, int col, double value) {
+    // What the segments scatter, with the exponentials at the grid boundaries
+    // shared, unless a process's cache was built for another grid.
+    const bool all_on_grid = std::all_of(reactions.begin(), reactions.end(),
+                                         [&grid](const Reaction& x) { return x.process->cached_grid.get() == &grid; });
+    EndExponentials ends;
+    if (all_on_grid) ends.prepare(grid, g);
+    const auto integrals = [&](const Process& process, std::vector<double>& out) {
+        if (all_on_grid) {
+            ends.integrals(process, out);
+            out.resize(process.grid_cache.size());
+        } else {
+            out = process.scatterings(g, grid.c);
+        }
+    };
+    detail::for_each_triple(reactions, integrals, r, [&q](int row, int col, double value) {
         q.row.push_back(row);
         q.col.push_back(col);
         q.value.push_back(value);
@@ -47,18 +76,51 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, cons
     return q;
 }
 
-double rate_coefficient(const Grid& grid, const Eedf& F0, const std::vector<double>& g, const Process& process) {
-    if (process.cached_grid.get() != &grid) {
-        throw support::Failure("The grid cache of process " + process.display() + " is not built for this grid");
+namespace {
+
+// Per cell the electrons that leave it through the process, then weighted by
+// the EEDF of the cell. Segments without cross-section would add zeros.
+// Cells without segments have P = +0: with a finite EEDF there they add
+// +0 or -0 to a sum that starts at +0, which changes nothing, and are skipped.
+double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, const std::vector<double>& r,
+                           std::vector<double>& P) {
+    P.assign(F0.size(), 0.0);
+    for (std::size_t p = 0; p < cache.size(); ++p) P[static_cast<std::size_t>(cache.cell[p])] += GAMMA * r[p];
+    std::size_t first = 0, last = F0.size();
+    if (finite) {
+        first = cache.size() > 0 ? static_cast<std::size_t>(cache.cell.front()) : 0;
+        last = cache.size() > 0 ? static_cast<std::size_t>(cache.cell.back()) + 1 : 0;
     }
-    const std::vector<double> r = process.scatterings(g, grid.c);
-    // Per cell the electrons that leave it through this process, then weighted
-    // by the EEDF of the cell.
-    std::vector<double> P(F0.size(), 0.0);
-    for (std::size_t p = 0; p < r.size(); ++p) P[process.j[p]] += GAMMA * r[p];
     double k = 0.0;
-    for (std::size_t l = 0; l < F0.size(); ++l) k += F0[l] * P[l];
+    for (std::size_t l = first; l < last; ++l) k += F0[l] * P[l];
     return k;
+}
+
+bool all_finite(const Eedf& F0) {
+    return std::all_of(F0.begin(), F0.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+double rate_coefficient(const Grid& grid, const Eedf& F0, const std::vector<double>& g, const Process& process) {
+    check_grid_cache(process, grid);
+    std::vector<double> P;
+    return rate_from_integrals(F0, all_finite(F0), process.grid_cache, process.scatterings(g, grid.c), P);
+}
+
+std::vector<double> rate_coefficients(const Grid& grid, const Eedf& F0, const std::vector<double>& g,
+                                      const std::vector<const Process*>& processes) {
+    for (const Process* process : processes) check_grid_cache(*process, grid);
+    EndExponentials ends;
+    ends.prepare(grid, g);
+    std::vector<double> rates, r, P;
+    rates.reserve(processes.size());
+    const bool finite = all_finite(F0);
+    for (const Process* process : processes) {
+        ends.integrals(*process, r);
+        rates.push_back(rate_from_integrals(F0, finite, process->grid_cache, r, P));
+    }
+    return rates;
 }
 
 }  // namespace varnek

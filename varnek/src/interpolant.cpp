@@ -15,16 +15,54 @@ Interpolant::Interpolant(std::vector<double> xs, std::vector<double> ys)
     if (xs_.size() != ys_.size() || xs_.size() < 2) {
         throw support::Failure("An interpolant needs at least two points, each with one value");
     }
+    // The slope of each piece, as the piecewise-linear formula forms it.
+    slopes_.resize(xs_.size());
+    for (std::size_t k = 1; k < xs_.size(); ++k) slopes_[k] = (ys_[k] - ys_[k - 1]) / (xs_[k] - xs_[k - 1]);
 }
+
+// ys[k-1] + (ys[k] - ys[k-1]) / (xs[k] - xs[k-1]) * (e - xs[k-1]) on the piece
+// that ends at the first point not below e (kept within 1 .. n-1).
+// Two points at one energy make a piece of zero width, without a slope: the
+// first of them wins (see detail::piecewise_linear_at).
+inline double Interpolant::at(std::size_t first_not_below, double e) const {
+    const std::size_t k = std::clamp<std::size_t>(first_not_below, 1, xs_.size() - 1);
+    if (xs_[k] == xs_[k - 1]) return ys_[k - 1];
+    return ys_[k - 1] + slopes_[k] * (e - xs_[k - 1]);
+}
+
+namespace {
+
+[[noreturn]] void outside(double e, const std::vector<double>& xs) {
+    throw support::Failure("Cross section queried at " + support::number_text(e) + " eV, outside its range from " +
+                           support::number_text(xs.front()) + " to " + support::number_text(xs.back()) + " eV");
+}
+
+}  // namespace
 
 double Interpolant::operator()(double e) const {
     if (xs_.empty()) return 0.0;  // the zero cross-section
-    if (e < xs_.front() || e > xs_.back()) {
-        throw support::Failure("Cross section queried at " + support::number_text(e) +
-                      " eV, outside its range from " + support::number_text(xs_.front()) + " to " +
-                      support::number_text(xs_.back()) + " eV");
+    if (e < xs_.front() || e > xs_.back()) outside(e, xs_);
+    return at(detail::first_not_below(xs_, e), e);
+}
+
+void Interpolant::at_ascending(const double* e, std::size_t count, double* values) const {
+    if (xs_.empty()) {
+        std::fill(values, values + count, 0.0);
+        return;
     }
-    return detail::piecewise_linear(xs_, ys_, e);
+    std::size_t k = 0;  // first point not below the last energy
+    double previous = xs_.front();
+    for (std::size_t q = 0; q < count; ++q) {
+        const double eq = e[q];
+        if (eq < xs_.front() || eq > xs_.back()) outside(eq, xs_);
+        if (eq >= previous) {
+            while (k < xs_.size() && xs_[k] < eq) ++k;
+        } else {
+            k = detail::first_not_below(xs_, eq);  // out of order, or not a number
+        }
+        previous = eq;
+        values[q] = at(k, eq);
+    }
 }
 
 std::vector<double> Interpolant::operator()(const std::vector<double>& e) const {

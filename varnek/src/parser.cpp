@@ -1,5 +1,7 @@
 #include "varnek/parser.hpp"
 
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -51,35 +53,25 @@ std::vector<std::string> split_at_arrows(std::string_view line) {
 
 std::string at_line(int number) { return "line " + std::to_string(number) + ": "; }
 
-// The lines of a stream, ended by LF, CR LF or CR, each checked to be UTF-8.
+// The lines of a text, ended by LF, CR LF or CR, each checked to be UTF-8.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : in_(in) {}
+    explicit LineReader(std::string_view text) : rest_(text) {}
 
-    // The next line without its line end, or nullopt at the end of the stream.
-    std::optional<std::string> next() {
-        std::streambuf* buffer = in_.rdbuf();
-        if (buffer == nullptr || at_end_) return std::nullopt;
-        std::string line;
-        bool any = false;
-        for (;;) {
-            const int c = buffer->sbumpc();
-            if (c == std::char_traits<char>::eof()) {
-                at_end_ = true;
-                in_.setstate(std::ios::eofbit);
-                if (!any) return std::nullopt;
-                break;
-            }
-            any = true;
-            if (c == '\n') break;
-            if (c == '\r') {
-                if (buffer->sgetc() == '\n') buffer->sbumpc();
-                break;
-            }
-            line += static_cast<char>(c);
+    // The next line without its line end, or nullopt at the end of the text.
+    std::optional<std::string_view> next() {
+        if (rest_.empty()) return std::nullopt;
+        std::size_t end = 0;
+        while (end < rest_.size() && rest_[end] != '\n' && rest_[end] != '\r') ++end;
+        std::string_view line = rest_.substr(0, end);
+        if (end == rest_.size()) {
+            rest_ = {};
+        } else {
+            const bool crlf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+            rest_.remove_prefix(end + (crlf ? 2 : 1));
         }
         ++number_;
-        if (number_ == 1) line = std::string(support::text::without_bom(line));
+        if (number_ == 1) line = support::text::without_bom(line);
         if (support::text::first_invalid_utf8(line)) {
             throw support::Failure(at_line(number_) + "not UTF-8 text: " + quoted(line));
         }
@@ -90,14 +82,13 @@ public:
     int number() const { return number_; }
 
 private:
-    std::istream& in_;
+    std::string_view rest_;
     int number_ = 0;
-    bool at_end_ = false;
 };
 
 struct NumberedLine {
     int number = 0;
-    std::string text;  // trimmed
+    std::string_view text;  // trimmed
 };
 
 // Reads lines up to the next separator line, which is consumed, or to the end
@@ -105,9 +96,9 @@ struct NumberedLine {
 std::vector<NumberedLine> _read_until_sep(LineReader& fp) {
     std::vector<NumberedLine> lines;
     while (auto line = fp.next()) {
-        std::string trimmed(trim(*line));
+        const std::string_view trimmed = trim(*line);
         if (is_separator(trimmed)) break;
-        lines.push_back({fp.number(), std::move(trimmed)});
+        lines.push_back({fp.number(), trimmed});
     }
     return lines;
 }
@@ -121,13 +112,13 @@ struct Block {
 
 Table read_table(const std::vector<NumberedLine>& lines) {
     Table table;
+    table.reserve(lines.size());
     for (const auto& [number, line] : lines) {
-        const std::string_view content = std::string_view(line).substr(0, line.find('#'));
-        const auto fields = support::text::split_whitespace(content);
-        if (fields.empty()) continue;  // blank or comment-only line
+        std::string_view rest = line.substr(0, line.find('#'));
         std::vector<double> row;
-        row.reserve(fields.size());
-        for (const auto field : fields) {
+        row.reserve(table.empty() ? 2 : table.front().size());
+        for (std::string_view field = support::text::next_piece(rest); !field.empty();
+             field = support::text::next_piece(rest)) {
             const auto value = support::parse_decimal(field);
             if (!value) {
                 throw support::Failure(at_line(number) + "table field " + quoted(field) +
@@ -135,6 +126,7 @@ Table read_table(const std::vector<NumberedLine>& lines) {
             }
             row.push_back(*value);
         }
+        if (row.empty()) continue;  // blank or comment-only line
         if (!table.empty() && row.size() != table.front().size()) {
             throw support::Failure(at_line(number) + "table row has " + std::to_string(row.size()) +
                           " fields where the first row has " +
@@ -147,30 +139,31 @@ Table read_table(const std::vector<NumberedLine>& lines) {
 
 // Reads the target line, the argument line (when has_arg), the comment and
 // the table of one block that starts after the keyword line.
-Block _read_block(LineReader& fp, const std::string& keyword, bool has_arg = true) {
+Block _read_block(LineReader& fp, std::string_view keyword, bool has_arg = true) {
     Block block;
     const int keyword_line = fp.number();
     const auto target = fp.next();
     if (!target) {
-        throw support::Failure(at_line(keyword_line) + "the " + keyword +
+        throw support::Failure(at_line(keyword_line) + "the " + std::string(keyword) +
                       " block ends after its keyword, before its target line");
     }
-    block.target_line = {fp.number(), std::string(trim(*target))};
+    block.target_line = {fp.number(), trim(*target)};
     if (has_arg) {
         const auto argument = fp.next();
         if (!argument) {
-            throw support::Failure(at_line(block.target_line.number) + "the " + keyword + " block " +
+            throw support::Failure(at_line(block.target_line.number) + "the " + std::string(keyword) + " block " +
                           quoted(block.target_line.text) +
                           " ends after its target line, before its argument line");
         }
-        block.argument_line = {fp.number(), std::string(trim(*argument))};
+        block.argument_line = {fp.number(), trim(*argument)};
     }
     const auto comment_lines = _read_until_sep(fp);
     for (std::size_t k = 0; k < comment_lines.size(); ++k) {
         if (k > 0) block.comment += '\n';
         block.comment += comment_lines[k].text;
     }
-    support::log::debug("Read process '%s'", block.target_line.text.c_str());
+    if (support::log::enabled(support::log::Level::debug))
+        support::log::debug("Read process '%s'", std::string(block.target_line.text).c_str());
     block.data = read_table(_read_until_sep(fp));
     return block;
 }
@@ -210,10 +203,10 @@ ProcessRecord record_of(Block&& block, std::string target) {
 }
 
 // MOMENTUM, ELASTIC, EFFECTIVE: the target line is the target name, whole.
-ProcessRecord _read_momentum(LineReader& fp, const std::string& keyword) {
+ProcessRecord _read_momentum(LineReader& fp, std::string_view keyword) {
     Block block = _read_block(fp, keyword);
     const double mass_ratio = read_arguments(block.argument_line, {"mass ratio"}).front();
-    std::string target = block.target_line.text;
+    std::string target(block.target_line.text);
     ProcessRecord record = record_of(std::move(block), std::move(target));
     record.mass_ratio = mass_ratio;
     return record;
@@ -222,11 +215,11 @@ ProcessRecord _read_momentum(LineReader& fp, const std::string& keyword) {
 // EXCITATION, IONIZATION: a reaction with one arrow. A free-standing "<->"
 // marks a reversible process, whose argument line also holds the ratio of
 // statistical weights.
-ProcessRecord _read_excitation(LineReader& fp, const std::string& keyword) {
+ProcessRecord _read_excitation(LineReader& fp, std::string_view keyword) {
     Block block = _read_block(fp, keyword);
     const auto pieces = split_at_arrows(block.target_line.text);
     if (pieces.size() != 2) {
-        throw support::Failure(at_line(block.target_line.number) + "the target line of an " + keyword +
+        throw support::Failure(at_line(block.target_line.number) + "the target line of an " + std::string(keyword) +
                       " block must hold exactly one arrow (-> or <->), it holds " +
                       std::to_string(pieces.size() - 1) + ": " + quoted(block.target_line.text));
     }
@@ -246,18 +239,18 @@ ProcessRecord _read_excitation(LineReader& fp, const std::string& keyword) {
 
 // ATTACHMENT: no argument line, threshold 0. Without exactly one arrow the
 // whole target line is the target and there is no product.
-ProcessRecord _read_attachment(LineReader& fp, const std::string& keyword) {
+ProcessRecord _read_attachment(LineReader& fp, std::string_view keyword) {
     Block block = _read_block(fp, keyword, false);
     const auto pieces = split_at_arrows(block.target_line.text);
     const bool one_arrow = pieces.size() == 2;
-    std::string target = one_arrow ? pieces[0] : block.target_line.text;
+    std::string target = one_arrow ? pieces[0] : std::string(block.target_line.text);
     ProcessRecord record = record_of(std::move(block), std::move(target));
     if (one_arrow) record.product = pieces[1];
     record.threshold = 0.0;
     return record;
 }
 
-using BlockReader = ProcessRecord (*)(LineReader&, const std::string&);
+using BlockReader = ProcessRecord (*)(LineReader&, std::string_view);
 
 const std::vector<std::pair<std::string_view, BlockReader>> KEYWORDS = {
     {"MOMENTUM", _read_momentum},     {"ELASTIC", _read_momentum},
@@ -274,14 +267,15 @@ BlockReader reader_for(std::string_view line) {
 
 }  // namespace
 
-std::vector<ProcessRecord> parse(std::istream& fp) {
-    LineReader lines(fp);
+std::vector<ProcessRecord> parse(std::string_view text) {
+    LineReader lines(text);
     std::vector<ProcessRecord> records;
     while (const auto line = lines.next()) {
-        const std::string keyword(trim(*line));
+        const std::string_view keyword = trim(*line);
         const BlockReader reader = reader_for(keyword);
         if (reader == nullptr) continue;
-        support::log::debug("New process of type '%s'", keyword.c_str());
+        if (support::log::enabled(support::log::Level::debug))
+            support::log::debug("New process of type '%s'", std::string(keyword).c_str());
         const int keyword_line = lines.number();
         ProcessRecord record = reader(lines, keyword);
         record.kind = keyword;
@@ -290,6 +284,13 @@ std::vector<ProcessRecord> parse(std::istream& fp) {
     }
     support::log::info("Parsing complete. %d processes read.", static_cast<int>(records.size()));
     return records;
+}
+
+std::vector<ProcessRecord> parse(std::istream& fp) {
+    std::string text;
+    if (std::streambuf* buffer = fp.rdbuf()) text.assign(std::istreambuf_iterator<char>(buffer), {});
+    fp.setstate(std::ios::eofbit);
+    return parse(text);
 }
 
 }  // namespace varnek

@@ -67,15 +67,15 @@ std::optional<int> shift_factor_of(const std::string& kind) {
     return entry ? std::optional<int>(entry->shift_factor) : std::nullopt;
 }
 
-Process::Process(const ProcessRecord& fields) : target_name(fields.target), kind(fields.kind) {
+Process::Process(ProcessRecord fields) : target_name(std::move(fields.target)), kind(std::move(fields.kind)) {
     check_table_shape(fields.data, display_form(kind, target_name, fields.product));
-    data = fields.data;
+    data = std::move(fields.data);
     x = detail::column(data, 0);
     y = detail::column(data, 1);
 
-    comment = fields.comment;
+    comment = std::move(fields.comment);
     mass_ratio = fields.mass_ratio;
-    product = fields.product;
+    product = std::move(fields.product);
     threshold = fields.threshold.value_or(0.0);
     weight_ratio = fields.weight_ratio;
 

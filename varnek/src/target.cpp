@@ -42,7 +42,8 @@ void Target::add_process(const std::shared_ptr<Process>& process) {
 
     process->target = this;
     by_product_[process->product].push_back(process);
-    support::log::debug("%s", ("Process " + process->display() + " added to target " + name).c_str());
+    if (support::log::enabled(support::log::Level::debug))
+        support::log::debug("%s", ("Process " + process->display() + " added to target " + name).c_str());
 }
 
 void Target::ensure_elastic() {

@@ -36,6 +36,7 @@ public:
     // target (also those of earlier calls). Returns the processes created.
     std::vector<std::shared_ptr<Process>> load_collisions(const std::vector<ProcessRecord>& records);
     std::shared_ptr<Process> add_process(const ProcessRecord& fields);
+    std::shared_ptr<Process> add_process(ProcessRecord&& fields);  // the record's table taken over
     // Turns each target's EFFECTIVE or MOMENTUM cross-section into an ELASTIC one.
     void derive_elastic();
     // The processes built by add_process, in the order they were added.

@@ -18,6 +18,7 @@ Eedf maxwell(const Grid& grid, double kT);
 
 // Logarithmic slope of the EEDF at the cell centres, 1/eV, one-sided at both ends.
 std::vector<double> log_slopes(const Grid& grid, const Eedf& F0);
+void log_slopes(const Grid& grid, const Eedf& F0, std::vector<double>& g);
 
 // Simpson integral of f(eps) sqrt(eps) over the cell centres.
 double norm(const Grid& grid, const std::vector<double>& f);

@@ -6,10 +6,12 @@
 
 #include "varnek/drift_diffusion.hpp"
 #include "varnek/eedf.hpp"
+#include "varnek/end_exponentials.hpp"
 #include "varnek/grid.hpp"
 #include "varnek/inelastic_operator.hpp"
 #include "varnek/linear_solve.hpp"
 #include "varnek/reaction.hpp"
+#include "varnek/simpson.hpp"
 
 namespace varnek {
 
@@ -28,16 +30,22 @@ struct ConvergeResult {
 
 class EedfProblem;
 
-// The buffers of the iteration steps of one problem, reused from step to
-// step so that a step allocates nothing. Each thread uses its own.
+// The buffers of the iteration steps, reused from step to step so that a
+// step allocates nothing, and from problem to problem so that a thread that
+// solves many points allocates once. Each thread uses its own.
 class Workspace {
 public:
-    explicit Workspace(const EedfProblem& problem);
+    Workspace() = default;
+    explicit Workspace(const EedfProblem& problem) { prepare(problem); }
+    // Shaped for the problem; what the buffers hold is left undefined.
+    void prepare(const EedfProblem& problem);
 
 private:
     friend class EedfProblem;
     RowSpanMatrix matrix;  // first Q, then the step matrix, over the pattern's rows
-    std::vector<double> g, r, qf, f1, difference, sigma_tilde, G, a0, a1;
+    bool matrix_is_zero = false;
+    EndExponentials ends;
+    std::vector<double> g, r, qf, f0, f1, y, sigma_tilde, G, a0, a1, q_lower, q_diag, q_upper;
     Tridiagonal A;
 };
 
@@ -70,6 +78,8 @@ public:
     // Net electrons created per unit time and density by ionisation minus
     // attachment, divided by GAMMA; 0 when no growth process takes part.
     double growth_over_gamma(const Eedf& F0) const;
+    // The same with the buffers of a workspace, without sorting triplets.
+    double growth_over_gamma(const Eedf& F0, Workspace& ws) const;
     // Reduced mobility mu N, 1/(V m s).
     double mobility(const Eedf& F0) const { return mobility(F0, growth_over_gamma(F0)); }
     // Reduced diffusion coefficient D N, 1/(m s).
@@ -84,6 +94,8 @@ private:
     Reactions reactions_;
     BoundaryCoefficients coefficients_;
     std::vector<double> d32_;
+    std::vector<double> sqrt_b_, sqrt_c_;  // square roots of the boundaries and centres
+    SimpsonRule centre_rule_;              // Simpson's rule over the centres
 
     // Where the step matrix can hold entries: row l in columns
     // [row_begin[l], row_end[l]), and the wider room that elimination with
@@ -93,6 +105,10 @@ private:
 
     void find_pattern();
     void assemble_Q(const Eedf& F0, Workspace& ws) const;
+    // One step from ws.f0 into ws.f1, ws prepared for this problem.
+    void step(double delta, Workspace& ws) const;
+    // Simpson integral of f(eps) sqrt(eps) over the centres, with y as buffer.
+    double norm(const std::vector<double>& f, std::vector<double>& y) const;
 };
 
 // The next pseudo-time step: delta scaled so that the error falls by the

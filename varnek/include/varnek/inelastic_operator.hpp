@@ -31,5 +31,12 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g,
 // segments has rate 0.
 double rate_coefficient(const Grid& grid, const Eedf& F0, const std::vector<double>& g,
                         const Process& process);
+// The same for many processes at once, in their order, bit for bit as one by
+// one; what all of them share is computed once.
+std::vector<double> rate_coefficients(const Grid& grid, const Eedf& F0, const std::vector<double>& g,
+                                      const std::vector<const Process*>& processes);
+
+// Fails unless the grid cache of the process is built for this very grid.
+void check_grid_cache(const Process& process, const Grid& grid);
 
 }  // namespace varnek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "varnek/table.hpp"
@@ -15,6 +16,9 @@ public:
     Interpolant(std::vector<double> xs, std::vector<double> ys);
     double operator()(double e) const;
     std::vector<double> operator()(const std::vector<double>& e) const;
+    // The values at energies in ascending order, the same as one call per
+    // energy, found in one sweep through the points instead of a search each.
+    void at_ascending(const double* e, std::size_t count, double* values) const;
 
     const std::vector<double>& xs() const { return xs_; }
     const std::vector<double>& ys() const { return ys_; }
@@ -22,6 +26,9 @@ public:
 private:
     std::vector<double> xs_;
     std::vector<double> ys_;
+    std::vector<double> slopes_;  // slopes_[k]: (ys[k] - ys[k-1]) / (xs[k] - xs[k-1]); slopes_[0] unused
+
+    double at(std::size_t first_not_below, double e) const;
 };
 
 // The cross-section table extended to all energies from 0 to 1e8 eV: the first

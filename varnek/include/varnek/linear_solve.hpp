@@ -13,12 +13,20 @@ class RowSpanMatrix {
 public:
     RowSpanMatrix() = default;
     RowSpanMatrix(std::vector<int> begin, std::vector<int> end);
+    // Another pattern, every entry 0; the storage is kept when it is large enough.
+    void reshape(const std::vector<int>& begin, const std::vector<int>& end);
+    bool has_shape(const std::vector<int>& begin, const std::vector<int>& end) const {
+        return begin_ == begin && end_ == end;
+    }
 
     int size() const { return static_cast<int>(begin_.size()); }
     int begin(int r) const { return begin_[r]; }
     int end(int r) const { return end_[r]; }
     double& at(int r, int c) { return values_[base_[r] + c]; }
     double at(int r, int c) const { return values_[base_[r] + c]; }
+    // Row r, indexed by column: valid for columns in [begin(r), end(r)).
+    double* row(int r) { return values_.data() + base_[r]; }
+    const double* row(int r) const { return values_.data() + base_[r]; }
     void clear();  // every stored entry to 0
 
 private:
@@ -32,7 +40,7 @@ private:
 // neighbouring rows, O(n²) at most. Row r must span [r-1 (or 0), end) with
 // end at least the end of every row above it and reaching every entry of the
 // row below it: the room that row exchanges and elimination fill. M is
-// overwritten.
+// left with every entry 0.
 void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs);
 
 // The same system for any pattern, by a sparse LU factorisation. M is kept.

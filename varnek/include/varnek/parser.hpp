@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <string_view>
 #include <vector>
 
 #include "varnek/process_record.hpp"
@@ -11,5 +12,7 @@ namespace varnek {
 // Throws support::Failure (with the line number and offending text) on
 // malformed input.
 std::vector<ProcessRecord> parse(std::istream& fp);
+// The same from the whole text of a file.
+std::vector<ProcessRecord> parse(std::string_view text);
 
 }  // namespace varnek

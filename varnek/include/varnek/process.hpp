@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "varnek/grid.hpp"
+#include "varnek/grid_cache.hpp"
 #include "varnek/interpolant.hpp"
 #include "varnek/process_record.hpp"
 
@@ -17,7 +18,8 @@ class Target;
 class Process {
 public:
     // Built from a record's fields by name; kind, target and data are required.
-    explicit Process(const ProcessRecord& fields);
+    // The table is taken over from the record.
+    explicit Process(ProcessRecord fields);
     virtual ~Process() = default;
 
     std::string target_name;
@@ -36,18 +38,10 @@ public:
     std::optional<int> in_factor;     // electrons returned by one collision
     std::optional<int> shift_factor;  // energy before = shift_factor * energy after + threshold
 
-    // Grid cache of the inelastic operator: the energy axis split into m-1
-    // segments, segment p running from eps[p] to eps[p+1] (eV) with the
-    // cross-section sigma[p] .. sigma[p+1]; j[p] is the cell before the
-    // collision, i[p] the cell the electron lands in. On each segment the
-    // cross-section is c0[p] + c1[p] * energy; the coefficients depend only on
-    // the grid and the table, so they are kept with the cache.
-    std::shared_ptr<const Grid> cached_grid;  // compared by address
-    std::vector<double> eps;    // m nodes
-    std::vector<double> sigma;  // m cross-sections at the nodes
-    std::vector<int> j;         // m-1 cells
-    std::vector<int> i;         // m-1 cells
-    std::vector<double> c0, c1;  // m-1 linear coefficients
+    // Grid cache of the inelastic operator (see GridCache), built for the
+    // grid cached_grid, compared by address.
+    std::shared_ptr<const Grid> cached_grid;
+    GridCache grid_cache;
 
     // How the segment integrals take the EEDF inside cell j from its value F_j
     // at the centre c_j and its log-slope g_j: `mirrored`, as
@@ -62,12 +56,9 @@ public:
 
     // Builds the grid cache unless it was built for this very grid object.
     void set_grid_cache(const std::shared_ptr<const Grid>& grid);
-    // One integral per segment for log-slopes g and cell energies eps_cells.
-    std::vector<double> scatterings(const std::vector<double>& g,
-                                    const std::vector<double>& eps_cells) const;
-    // The same into a caller's buffer, so that the iteration does not allocate.
-    void scatterings_into(const std::vector<double>& g, const std::vector<double>& eps_cells,
-                          std::vector<double>& r) const;
+    // One integral per segment with a cross-section, in their order, for
+    // log-slopes g and cell energies eps_cells: what each segment scatters.
+    std::vector<double> scatterings(const std::vector<double>& g, const std::vector<double>& eps_cells) const;
 
     // "{KIND: target -> product}"
     virtual std::string display() const;

@@ -1,0 +1,224 @@
+// Faster paths against the plain computation they stand for, on random
+// inputs: every result the same bits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <utility>
+
+#include "failure_message.hpp"
+#include "test_data.hpp"
+#include "varnek/collision_set.hpp"
+#include "varnek/constants.hpp"
+#include "varnek/end_exponentials.hpp"
+#include "varnek/inelastic_operator.hpp"
+#include "varnek/interpolant.hpp"
+#include "varnek/linexp.hpp"
+#include "varnek/simpson.hpp"
+
+using namespace varnek;
+
+namespace {
+
+std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// Positive steps of very different sizes, some of them repeated points.
+std::vector<double> ascending(std::mt19937_64& rng, std::size_t count, double start) {
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> x{start};
+    while (x.size() < count) x.push_back(u(rng) < 0.1 ? x.back() : x.back() + std::pow(10.0, -3 + 4 * u(rng)));
+    return x;
+}
+
+}  // namespace
+
+TEST(SameBits, InterpolantAtAscendingEnergiesAsOneCallEach) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int trial = 0; trial < 200; ++trial) {
+        Table table;
+        for (const double x : ascending(rng, 2 + trial % 40, trial % 3 == 0 ? 0.0 : 0.5))
+            table.push_back({x, u(rng) < 0.2 ? 0.0 : u(rng) * 1e-20});
+        const Interpolant sigma = padinterp(table);
+        // Queries in order, landing on points and between them, then a few out of order.
+        std::vector<double> e = ascending(rng, 300, 0.0);
+        for (const double x : sigma.xs())
+            if (x <= e.back()) e.push_back(x);
+        std::sort(e.begin(), e.end());
+        if (trial % 4 == 0) std::swap(e[10], e[200]);
+        std::vector<double> fast(e.size());
+        sigma.at_ascending(e.data(), e.size(), fast.data());
+        for (std::size_t q = 0; q < e.size(); ++q) ASSERT_EQ(bits(fast[q]), bits(sigma(e[q]))) << trial << " " << e[q];
+    }
+    // Outside the points both fail alike.
+    const Interpolant sigma = padinterp({{1, 1e-20}, {2, 2e-20}});
+    const double above = 2e8;
+    double value = 0;
+    EXPECT_EQ(failure_message([&] { sigma.at_ascending(&above, 1, &value); }), failure_message([&] { sigma(above); }));
+}
+
+TEST(SameBits, SimpsonRuleAsSimpson) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (const std::size_t N : {0u, 1u, 2u, 3u, 4u, 5u, 8u, 9u, 500u, 501u}) {
+        std::vector<double> x = ascending(rng, std::max<std::size_t>(N, 1), 1e-10);
+        x.resize(N);
+        x.erase(std::unique(x.begin(), x.end()), x.end());  // Simpson needs distinct abscissae
+        const SimpsonRule rule(x);
+        for (int trial = 0; trial < 20; ++trial) {
+            std::vector<double> y(x.size());
+            for (double& v : y) v = u(rng) * std::pow(10.0, 10 * u(rng));
+            EXPECT_EQ(bits(rule(y)), bits(simpson(y, x))) << N;
+        }
+    }
+}
+
+// Every process of the shipped set, in both cell shapes, with log-slopes of
+// every size and sign, zero, infinite and not a number among them.
+TEST(SameBits, SharedBoundaryExponentialsAsEachSegmentOnItsOwn) {
+    CollisionSet set(shipped_records());
+    const auto grid = std::make_shared<const QuadraticGrid>(1e-10, 100, 500);
+    set.build_grid_caches(grid);
+    std::mt19937_64 rng(13);
+    std::uniform_real_distribution<double> u(-1, 1);
+    EndExponentials ends;
+    std::vector<double> fast;
+    for (int trial = 0; trial < 20; ++trial) {
+        std::vector<double> g(500);
+        for (double& v : g) v = u(rng) * std::pow(10.0, 3 * u(rng));
+        if (trial % 2 == 1) {
+            g[7] = 0.0;
+            g[100] = std::numeric_limits<double>::infinity();
+            g[101] = -std::numeric_limits<double>::infinity();
+            g[300] = std::numeric_limits<double>::quiet_NaN();
+            g[499] = -800;
+        }
+        ends.prepare(*grid, g);
+        bool own_slope = false;  // every other process in the EEDF's own shape
+        for (const auto& target : set.targets())
+            for (const auto& process : target->everything()) {
+                process->cell_shape = own_slope ? Process::CellShape::own_slope : Process::CellShape::mirrored;
+                own_slope = !own_slope;
+                ends.integrals(*process, fast);
+                const std::vector<double> plain = process->scatterings(g, grid->c);
+                ASSERT_EQ(plain.size(), process->grid_cache.size());
+                ASSERT_GE(fast.size(), plain.size());
+                for (std::size_t p = 0; p < plain.size(); ++p)
+                    ASSERT_EQ(bits(fast[p]), bits(plain[p])) << process->display() << " segment " << p;
+            }
+    }
+}
+
+TEST(SameBits, RateCoefficientsTogetherAsOneByOne) {
+    CollisionSet set(shipped_records());
+    const auto grid = std::make_shared<const QuadraticGrid>(1e-10, 100, 500);
+    set.build_grid_caches(grid);
+    std::vector<const Process*> processes;
+    for (const auto& target : set.targets())
+        for (const auto& process : target->everything()) processes.push_back(process.get());
+    const Eedf f = maxwell(*grid, 3.0);
+    const std::vector<double> g = log_slopes(*grid, f);
+    const std::vector<double> together = rate_coefficients(*grid, f, g, processes);
+    for (std::size_t k = 0; k < processes.size(); ++k)
+        EXPECT_EQ(bits(together[k]), bits(rate_coefficient(*grid, f, g, *processes[k]))) << processes[k]->display();
+}
+
+// The segmentation written out plainly: the sorted union of the shifted
+// boundaries and of the boundaries and tabulated energies between them, each
+// segment integrated on its own. Random tables with runs of zeros, on two
+// grids, for the three kinds of shift; rate and matrix entries the same bits.
+TEST(SameBits, GridCacheAsThePlainSegmentation) {
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(0, 1);
+    const std::shared_ptr<const Grid> grids[] = {std::make_shared<const QuadraticGrid>(1e-10, 100, 500),
+                                                 std::make_shared<const LinearGrid>(0.5, 30, 100)};
+    for (int trial = 0; trial < 60; ++trial) {
+        const auto& grid = grids[trial % 2];
+        const char* kind = trial % 3 == 0 ? "EXCITATION" : trial % 3 == 1 ? "IONIZATION" : "ATTACHMENT";
+        ProcessRecord record;
+        record.kind = kind;
+        record.target = "X";
+        record.product = "X*";
+        record.threshold = trial % 3 == 2 ? 0.0 : std::pow(10.0, -2 + 2.2 * u(rng));
+        for (const double x : ascending(rng, 3 + trial % 30, record.threshold.value_or(0)))
+            record.data.push_back({x, u(rng) < 0.4 ? 0.0 : u(rng) * 1e-20});
+        Process process(record);
+        process.set_grid_cache(grid);
+
+        const std::vector<double>& b = grid->b;
+        const double shift = *process.shift_factor;
+        std::vector<double> shifted, nodes;
+        for (const double bk : b)
+            shifted.push_back(std::min(std::max(shift * bk + *process.threshold, b.front() + 1e-9), b.back() - 1e-9));
+        nodes = shifted;
+        for (const std::vector<double>* list : std::array<const std::vector<double>*, 2>{&b, &process.x})
+            for (const double e : *list)
+                if (shifted.front() <= e && e <= shifted.back()) nodes.push_back(e);
+        std::sort(nodes.begin(), nodes.end());
+        nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+
+        Eedf f = maxwell(*grid, 0.5 + 5 * u(rng));
+        const std::vector<double> g = log_slopes(*grid, f);
+        std::vector<double> P(f.size(), 0.0);
+        std::vector<std::pair<int, int>> cells;  // (land, cell) of the segments with a cross-section
+        for (std::size_t p = 0; p + 1 < nodes.size(); ++p) {
+            const double a = nodes[p], e = nodes[p + 1];
+            const double ua = process.interp(a), ue = process.interp(e);
+            const auto j = static_cast<int>(std::lower_bound(b.begin(), b.end(), e) - b.begin()) - 1;
+            const auto i = static_cast<int>(std::lower_bound(shifted.begin(), shifted.end(), e) - shifted.begin()) - 1;
+            if ((a * ue - e * ua) / (a - e) == 0.0 && (ua - ue) / (a - e) == 0.0) continue;  // no cross-section
+            cells.emplace_back(i, j);
+            P[static_cast<std::size_t>(j)] += GAMMA * int_linexp0(a, e, ua, ue, g[static_cast<std::size_t>(j)],
+                                                                 grid->c[static_cast<std::size_t>(j)]);
+        }
+        double rate = 0.0;
+        for (std::size_t l = 0; l < f.size(); ++l) rate += f[l] * P[l];
+
+        const GridCache& cache = process.grid_cache;
+        ASSERT_EQ(cache.size(), cells.size()) << trial;
+        for (std::size_t p = 0; p < cells.size(); ++p) {
+            EXPECT_EQ(cache.land[p], cells[p].first) << trial << " " << p;
+            EXPECT_EQ(cache.cell[p], cells[p].second) << trial << " " << p;
+        }
+        EXPECT_EQ(cache.size() + cache.idle_cell.size() + 1, nodes.size()) << trial;
+        EXPECT_EQ(bits(rate_coefficients(*grid, f, g, {&process}).front()), bits(rate)) << trial << " " << kind;
+    }
+}
+
+// Triplets::times against its definition: equal positions summed in triple
+// order, each row in column order (a stable sort by position).
+TEST(SameBits, TripletProductAsSortingByPosition) {
+    std::mt19937_64 rng(19);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int trial = 0; trial < 50; ++trial) {
+        Triplets q;
+        q.n = 1 + trial % 40;
+        std::uniform_int_distribution<int> position(0, q.n - 1);
+        for (int t = 0; t < 20 * q.n; ++t) {
+            q.row.push_back(position(rng));
+            q.col.push_back(trial % 2 ? position(rng) : std::min(q.n - 1, q.row.back() + t % 3));
+            q.value.push_back(u(rng) * std::pow(10.0, 20 * u(rng)));
+        }
+        std::vector<double> f(static_cast<std::size_t>(q.n));
+        for (double& v : f) v = u(rng);
+        std::vector<std::size_t> order(q.value.size());
+        for (std::size_t t = 0; t < order.size(); ++t) order[t] = t;
+        std::stable_sort(order.begin(), order.end(), [&q](std::size_t a, std::size_t b) {
+            return std::pair(q.row[a], q.col[a]) < std::pair(q.row[b], q.col[b]);
+        });
+        std::vector<double> expected(f.size(), 0.0);
+        for (std::size_t k = 0; k < order.size();) {
+            const int r = q.row[order[k]], c = q.col[order[k]];
+            double entry = 0.0;
+            for (; k < order.size() && q.row[order[k]] == r && q.col[order[k]] == c; ++k) entry += q.value[order[k]];
+            expected[static_cast<std::size_t>(r)] += entry * f[static_cast<std::size_t>(c)];
+        }
+        const std::vector<double> got = q.times(f);
+        for (std::size_t r = 0; r < f.size(); ++r) ASSERT_EQ(bits(got[r]), bits(expected[r])) << trial << " row " << r;
+    }
+}

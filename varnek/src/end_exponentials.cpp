@@ -1,0 +1,100 @@
+#include "varnek/end_exponentials.hpp"
+
+#include <cmath>
+
+#include "detail/avx2.hpp"
+#include "detail/linexp_detail.hpp"
+
+namespace varnek {
+
+namespace {
+
+// At least `size` elements; what they hold does not matter. Never shrinks, so
+// that the buffers settle at the largest process and are not cleared again.
+double* room_for(std::vector<double>& v, std::size_t size) {
+    if (v.size() < size) v.resize(size);
+    return v.data();
+}
+
+// The closed form of every segment: its log-slope and the energies and
+// exponentials at its ends picked by index. With no two arrays overlapping,
+// the compiler turns the loop into vector instructions (with gathers where
+// AVX2 is there).
+[[gnu::always_inline]] inline void segment_integrals_loop(
+    std::size_t m, const int* __restrict cell, const int* __restrict lower, const int* __restrict upper,
+    const double* __restrict g, const double* __restrict x, const double* __restrict E,
+    const double* __restrict c0, const double* __restrict c1, double* __restrict r) {
+    for (std::size_t p = 0; p < m; ++p) {
+        const double gc = g[cell[p]];
+        const double g2 = gc * gc;
+        r[p] = detail::linexp_from_ends(c0[p], c1[p], g2, g2 * gc, E[lower[p]], E[upper[p]], x[lower[p]] * gc,
+                                        x[upper[p]] * gc);
+    }
+}
+
+VARNEK_AVX2 void segment_integrals_avx2(std::size_t m, const int* cell, const int* lower, const int* upper,
+                                        const double* g, const double* x, const double* E, const double* c0,
+                                        const double* c1, double* r) {
+    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, r);
+}
+
+void segment_integrals(std::size_t m, const int* cell, const int* lower, const int* upper, const double* g,
+                       const double* x, const double* E, const double* c0, const double* c1, double* r) {
+    if (detail::has_avx2()) return segment_integrals_avx2(m, cell, lower, upper, g, x, E, c0, c1, r);
+    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, r);
+}
+
+}  // namespace
+
+void EndExponentials::prepare(const Grid& grid, const std::vector<double>& g) {
+    grid_ = &grid;
+    const auto n = static_cast<std::size_t>(grid.n);
+    const std::vector<double>& b = grid.b;
+    double* x = room_for(x_, 2 * n);
+    for (std::size_t j = 0; j < n; ++j) {
+        x[j] = b[j];
+        x[n + j] = b[j + 1];
+    }
+    mirrored_.slope = g;
+    fill_boundaries(mirrored_);
+    own_.ready = false;
+}
+
+void EndExponentials::fill_boundaries(Slopes& s) {
+    const auto n = static_cast<std::size_t>(grid_->n);
+    const std::vector<double>& b = grid_->b;
+    const std::vector<double>& c = grid_->c;
+    double* E = room_for(s.expm1, 2 * n);
+    for (std::size_t j = 0; j < n; ++j) {
+        E[j] = detail::exp_factor(s.slope[j], b[j], c[j]);
+        E[n + j] = detail::exp_factor(s.slope[j], b[j + 1], c[j]);
+    }
+    s.ready = true;
+}
+
+void EndExponentials::integrals(const Process& process, std::vector<double>& r) {
+    // The EEDF's own shape inside a cell is the mirrored one with the slope negated.
+    Slopes& s = process.cell_shape == Process::CellShape::own_slope ? own_ : mirrored_;
+    if (!s.ready) {
+        s.slope.resize(mirrored_.slope.size());
+        for (std::size_t j = 0; j < s.slope.size(); ++j) s.slope[j] = -mirrored_.slope[j];
+        fill_boundaries(s);
+    }
+    const GridCache& cache = process.grid_cache;
+    const double* g = s.slope.data();
+    const double* c = grid_->c.data();
+    const std::size_t own = 2 * static_cast<std::size_t>(grid_->n);
+    const std::size_t inner = cache.inner.size();
+    double* x = room_for(x_, own + inner);
+    double* E = room_for(s.expm1, own + inner);
+    for (std::size_t q = 0; q < inner; ++q) {
+        const auto j = static_cast<std::size_t>(cache.inner_cell[q]);
+        x[own + q] = cache.inner[q];
+        E[own + q] = detail::exp_factor(g[j], cache.inner[q], c[j]);
+    }
+    const std::size_t segments = cache.size();
+    segment_integrals(segments, cache.cell.data(), cache.lower.data(), cache.upper.data(), g, x, E, cache.c0.data(),
+                      cache.c1.data(), room_for(r, segments));
+}
+
+}  // namespace varnek

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "test_data.hpp"
 #include "support/errors.hpp"
@@ -212,6 +213,17 @@ TEST(GridCache, ThresholdAboveTheGridGivesNoSegments) {
     EXPECT_TRUE(high.scatterings(std::vector<double>(500, -1.0), grid->c).empty());
     auto solver = toy_solver();
     EXPECT_EQ(solver->rate(solver->maxwell(1.0), high), 0.0);
+}
+
+// A threshold changed to not-a-number after the process was checked would
+// put every segment in cell -1; the cache must refuse rather than index
+// outside the matrix.
+TEST(GridCache, RefusesAThresholdThatIsNotANumber) {
+    auto grid = pipeline_grid();
+    Process exc(record("EXCITATION", "X", "X*", {{1, 0}, {20, 1e-20}}, {.threshold = 1.0}));
+    exc.threshold = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(exc.set_grid_cache(grid), Failure);
+    EXPECT_EQ(exc.cached_grid, nullptr);
 }
 
 TEST(InelasticOperator, ColumnSumsGiveTheGrowthFrequency) {

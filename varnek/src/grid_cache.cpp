@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "detail/avx2.hpp"
 #include "detail/grid_cache_steps.hpp"
@@ -140,6 +141,11 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
         while (below_shifted < boundaries && shifted_boundary[below_shifted] < t1) ++below_shifted;
         const int j = static_cast<int>(below_b) - 1;
         const int i = static_cast<int>(below_shifted) - 1;
+        // A node that is not a number compares false with every boundary and
+        // would give cell -1; refuse it rather than index outside the grid.
+        if (j < 0 || i < 0 || j >= n || i >= n)
+            throw support::Failure("A segment of the grid cache falls outside the grid at energy " +
+                                   std::to_string(t1) + " eV");
         if (c0[p] == 0.0 && c1[p] == 0.0) {
             cache.idle_cell[idle] = j;
             cache.idle_land[idle] = i;

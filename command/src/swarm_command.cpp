@@ -90,13 +90,8 @@ int run_swarm(const SwarmOptions& o) {
     job.compute = [&](std::size_t first, const FinishedRowSink& sink) {
         const std::vector<torvelan::SwarmPoint> rest(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
         torvelan::compute_swarm_table(swarm, rest, o.out.threads, [&](std::size_t k, torvelan::SwarmRow row) {
-            FinishedRow done{{torvelan::swarm_row_values(row, with_rates, rate_count), row.status},
-                             std::move(row.warnings), {}, {}};
-            if (row.result) {
-                done.energy = std::move(row.result->energy);
-                done.eedf = std::move(row.result->eedf);
-            }
-            sink(first + k, std::move(done));
+            auto values = torvelan::swarm_row_values(row, with_rates, rate_count);
+            sink(first + k, finished_row(std::move(values), std::move(row)));
         });
     };
     return write_table(job, output_options_of(o.out));

@@ -74,13 +74,8 @@ int run_table(const TableOptions& o) {
         const std::vector<torvelan::OperatingPoint> rest(points.begin() + static_cast<std::ptrdiff_t>(first),
                                                          points.end());
         torvelan::compute_table(calculator, rest, o.out.threads, [&](std::size_t k, torvelan::TableRow row) {
-            FinishedRow done{{torvelan::row_values(row, with_rates, rate_count), row.status}, std::move(row.warnings),
-                             {}, {}};
-            if (row.result) {
-                done.energy = std::move(row.result->energy);
-                done.eedf = std::move(row.result->eedf);
-            }
-            sink(first + k, std::move(done));
+            auto values = torvelan::row_values(row, with_rates, rate_count);
+            sink(first + k, finished_row(std::move(values), std::move(row)));
         });
     };
     return write_table(job, output_options_of(o.out));

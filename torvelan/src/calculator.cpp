@@ -152,13 +152,7 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
     result.coefficients =
         compute_rate::branching_coefficients(rates, x.N2, x.O2, x.NH3, x.H2, x.H2O, point.tgas_k, point.pressure_pa);
 
-    result.iterations = steady.iterations;
-    result.error = steady.error;
-    result.mean_energy = steady.mean_energy;
-    result.mobility_N = steady.mobility_N;
-    result.diffusion_N = steady.diffusion_N;
-    result.townsend_alpha_N = steady.townsend_alpha_N;
-    result.attachment_eta_N = steady.attachment_eta_N;
+    detail::take_swarm_parameters(steady, result);
 
     result.rates.reserve(d.signatures.size());
     for (std::size_t k = 0; k < d.signatures.size(); ++k) result.rates.push_back({d.signatures.signature(k), rates.value(k)});

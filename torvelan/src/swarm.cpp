@@ -138,13 +138,7 @@ SwarmResult SwarmCalculator::solve(const SwarmPoint& point) const {
 
     SwarmResult result;
     result.point = point;
-    result.iterations = steady.iterations;
-    result.error = steady.error;
-    result.mean_energy = steady.mean_energy;
-    result.mobility_N = steady.mobility_N;
-    result.diffusion_N = steady.diffusion_N;
-    result.townsend_alpha_N = steady.townsend_alpha_N;
-    result.attachment_eta_N = steady.attachment_eta_N;
+    detail::take_swarm_parameters(steady, result);
     const std::vector<std::string> signatures = rate_signatures();
     result.rates.reserve(signatures.size());
     for (std::size_t k = 0; k < d.signatures.size(); ++k)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "detail/in_order.hpp"
+#include "detail/solved_row.hpp"
 #include "torvelan/errors.hpp"
 
 namespace torvelan {
@@ -32,22 +33,11 @@ CheckedSwarmPoint checked_swarm_point(const SwarmCalculator& calculator, const S
 }
 
 SwarmRow swarm_row(const SwarmCalculator& calculator, const SwarmPoint& point) {
-    CheckedSwarmPoint checked = checked_swarm_point(calculator, point);
-    SwarmRow row;
-    row.point = std::move(checked.point);
-    row.warnings = std::move(checked.warnings);
-    row.status = std::move(checked.failure);
-    if (!row.status.empty()) return row;
-    try {
-        SwarmResult result = calculator.solve(row.point);
+    return detail::solved_row<SwarmRow>(checked_swarm_point(calculator, point), [&](const SwarmPoint& used) {
+        SwarmResult result = calculator.solve(used);
         require_finite_swarm(result);
-        result.warnings = row.warnings;
-        row.result = std::move(result);
-        row.status = "ok";
-    } catch (const std::exception& e) {
-        row.status = describe(e);
-    }
-    return row;
+        return result;
+    });
 }
 
 void compute_swarm_table(const SwarmCalculator& calculator, const std::vector<SwarmPoint>& points, unsigned threads,

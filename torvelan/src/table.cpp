@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "detail/in_order.hpp"
+#include "detail/solved_row.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/finite.hpp"
 #include "torvelan/repair.hpp"
@@ -35,22 +36,11 @@ CheckedPoint checked_point(const OperatingPoint& point) {
 }
 
 TableRow table_row(const Calculator& calculator, const OperatingPoint& point) {
-    CheckedPoint checked = checked_point(point);
-    TableRow row;
-    row.point = checked.point;
-    row.warnings = std::move(checked.warnings);
-    row.status = std::move(checked.failure);
-    if (!row.status.empty()) return row;
-    try {
-        PointResult result = calculator.solve(row.point);
+    return detail::solved_row<TableRow>(checked_point(point), [&](const OperatingPoint& used) {
+        PointResult result = calculator.solve(used);
         require_finite_coefficients(result);
-        result.warnings = row.warnings;
-        row.result = std::move(result);
-        row.status = "ok";
-    } catch (const std::exception& e) {
-        row.status = describe(e);
-    }
-    return row;
+        return result;
+    });
 }
 
 void compute_table(const Calculator& calculator, const std::vector<OperatingPoint>& points, unsigned threads,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/table_format.hpp"
@@ -24,6 +25,18 @@ struct FinishedRow {
     std::vector<double> energy;  // cell centres, eV; empty when the point failed
     std::vector<double> eedf;    // eV^-3/2
 };
+
+// The finished row of a computed table row (a torvelan::TableRow or
+// SwarmRow) whose value columns are `values`.
+template <class Row>
+FinishedRow finished_row(std::vector<std::optional<double>> values, Row row) {
+    FinishedRow done{{std::move(values), row.status}, std::move(row.warnings), {}, {}};
+    if (row.result) {
+        done.energy = std::move(row.result->energy);
+        done.eedf = std::move(row.result->eedf);
+    }
+    return done;
+}
 
 using FinishedRowSink = std::function<void(std::size_t index, FinishedRow row)>;
 

@@ -30,4 +30,17 @@ struct SteadyState {
 SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
                          double tgas_k, double en_td);
 
+// Copies the convergence figures and swarm parameters of `steady` into a
+// result (a PointResult or a SwarmResult: both carry the same fields).
+template <class Result>
+void take_swarm_parameters(const SteadyState& steady, Result& result) {
+    result.iterations = steady.iterations;
+    result.error = steady.error;
+    result.mean_energy = steady.mean_energy;
+    result.mobility_N = steady.mobility_N;
+    result.diffusion_N = steady.diffusion_N;
+    result.townsend_alpha_N = steady.townsend_alpha_N;
+    result.attachment_eta_N = steady.attachment_eta_N;
+}
+
 }  // namespace torvelan::detail

@@ -120,7 +120,7 @@ TEST(SameBits, RateCoefficientsTogetherAsOneByOne) {
     set.build_grid_caches(grid);
     std::vector<const Process*> processes;
     for (const auto& target : set.targets())
-        for (const auto& process : target->everything()) processes.push_back(process.get());
+        for (const auto& process : target->everything()) processes.push_back(process);
     const Eedf f = maxwell(*grid, 3.0);
     const std::vector<double> g = log_slopes(*grid, f);
     const std::vector<double> together = rate_coefficients(*grid, f, g, processes);

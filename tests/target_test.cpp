@@ -22,18 +22,18 @@ namespace {
 // Everything logged at or above `level` while `action` runs.
 std::string stderr_of(support::log::Level level, const std::function<void()>& action) { return log_lines(level, action); }
 
-std::shared_ptr<Process> process(const std::string& kind, const std::string& target,
+std::unique_ptr<Process> process(const std::string& kind, const std::string& target,
                                  std::optional<std::string> product, Table data,
                                  std::optional<double> mass_ratio = std::nullopt) {
-    return std::make_shared<Process>(record(kind, target, std::move(product), std::move(data), {.mass_ratio = mass_ratio}));
+    return std::make_unique<Process>(record(kind, target, std::move(product), std::move(data), {.mass_ratio = mass_ratio}));
 }
 
 // A cross-section of one value at every energy up to 1e8 eV.
-std::shared_ptr<Process> constant(const std::string& kind, const std::string& product, double sigma) {
+std::unique_ptr<Process> constant(const std::string& kind, const std::string& product, double sigma) {
     return process(kind, "N2", product, {{0.0, sigma}, {100.0, sigma}});
 }
 
-std::shared_ptr<Process> effective(const std::string& kind, Table data) {
+std::unique_ptr<Process> effective(const std::string& kind, Table data) {
     return process(kind, "N2", std::nullopt, std::move(data), 1.95e-05);
 }
 
@@ -41,15 +41,12 @@ std::shared_ptr<Process> effective(const std::string& kind, Table data) {
 
 TEST(Target, FilesProcessesByKindAndProduct) {
     Target target("N2");
-    const auto excitation = constant("EXCITATION", "N2(C3)", 1.0);
-    const auto ionization = constant("IONIZATION", "N2^+", 1.0);
-    const auto attachment = constant("ATTACHMENT", "", 1.0);
-    const auto momentum = effective("MOMENTUM", {{0.0, 1.0}, {1.0, 1.0}});
-    const auto second_c3 = constant("EXCITATION", "N2(C3)", 2.0);
-    for (const auto& p : {excitation, ionization, attachment, momentum, second_c3}) {
-        target.add_process(p);
-        EXPECT_EQ(p->target, &target);
-    }
+    Process* const excitation = &target.add_process(constant("EXCITATION", "N2(C3)", 1.0));
+    Process* const ionization = &target.add_process(constant("IONIZATION", "N2^+", 1.0));
+    Process* const attachment = &target.add_process(constant("ATTACHMENT", "", 1.0));
+    Process* const momentum = &target.add_process(effective("MOMENTUM", {{0.0, 1.0}, {1.0, 1.0}}));
+    Process* const second_c3 = &target.add_process(constant("EXCITATION", "N2(C3)", 2.0));
+    for (const Process* p : {excitation, ionization, attachment, momentum, second_c3}) EXPECT_EQ(p->target, &target);
     EXPECT_EQ(target.excitation, (ProcessList{excitation, second_c3}));
     EXPECT_EQ(target.ionization, ProcessList{ionization});
     EXPECT_EQ(target.attachment, ProcessList{attachment});
@@ -81,19 +78,24 @@ TEST(Target, UnknownKindIsAMissingKey) {
 
 TEST(Target, MassRatioComesFromTheFirstProcessAndMustNotChange) {
     Target target("N2");
-    const auto first = process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}}, 1.95e-05);
-    const auto same = process("ELASTIC", "N2", std::nullopt, {{0.0, 2.0}, {1.0, 2.0}}, 1.95e-05);
     target.add_process(constant("EXCITATION", "N2(C3)", 1.0));  // no mass ratio: nothing set
     EXPECT_FALSE(target.mass_ratio);
-    target.add_process(first);
-    target.add_process(same);
+    const auto elastic = [](double sigma) {
+        return process("ELASTIC", "N2", std::nullopt, {{0.0, sigma}, {1.0, sigma}}, 1.95e-05);
+    };
+    Process* const first = &target.add_process(elastic(1.0));
+    Process* const same = &target.add_process(elastic(2.0));
     EXPECT_EQ(target.elastic, (ProcessList{first, same}));
 
-    const auto nearly = process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}},
-                                1.9500000000000003e-05);  // one unit in the last place
-    EXPECT_EQ(failure_message([&] { target.add_process(nearly); }),
+    EXPECT_EQ(failure_message([&] {
+                  target.add_process(process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}},
+                                             1.9500000000000003e-05));  // one unit in the last place
+              }),
               "More than one mass ratio for target 'N2'");
     EXPECT_EQ(target.mass_ratio, 1.95e-05);
+    // The refused process is gone; no list may keep a pointer to it.
+    EXPECT_EQ(target.elastic, (ProcessList{first, same}));
+    EXPECT_EQ(target.by_product(std::nullopt), (ProcessList{first, same}));
 }
 
 TEST(Target, DebugRecordsOfConstructionAndAdoption) {
@@ -115,8 +117,8 @@ TEST(Target, DebugRecordsOfConstructionAndAdoption) {
 
 TEST(EnsureElastic, ElasticPresentLeavesTargetUnchanged) {
     Target target("N2");
-    const auto elastic = process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}}, 1.95e-05);
-    target.add_process(elastic);
+    Process* const elastic =
+        &target.add_process(process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}}, 1.95e-05));
     target.add_process(constant("EXCITATION", "N2(C3)", 5.0));
     const std::string warnings = stderr_of(support::log::Level::warning, [&] { target.ensure_elastic(); });
     EXPECT_EQ(warnings, "");
@@ -127,8 +129,7 @@ TEST(EnsureElastic, ElasticPresentLeavesTargetUnchanged) {
 TEST(EnsureElastic, EffectiveOnlyBecomesAnEqualElastic) {
     Target target("N2");
     const Table table = {{0.0, 1e-20, 3.0}, {2.0, 4e-20, 3.0}, {1.0, 2e-20, 3.0}};
-    const auto total = effective("EFFECTIVE", table);
-    target.add_process(total);
+    Process* const total = &target.add_process(effective("EFFECTIVE", table));
     target.ensure_elastic();
 
     ASSERT_EQ(target.elastic.size(), 1u);

@@ -45,10 +45,10 @@ std::vector<Superelastic> superelastic_processes(const Calculator& calculator, c
     std::vector<Superelastic> added;
     const auto& all = calculator.collisions().targets();
     for (const std::size_t t : targets) {
-        for (const auto& forward : all[t]->excitation) {
+        for (const varnek::Process* forward : all[t]->excitation) {
             if (!detail::is_reversible(*forward)) continue;
             Superelastic s{t,
-                           forward.get(),
+                           forward,
                            std::make_unique<varnek::Process>(*forward),
                            detail::superelastic_of(*forward),
                            *forward->threshold,

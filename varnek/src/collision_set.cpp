@@ -40,10 +40,10 @@ const Target& CollisionSet::target(const std::string& name) const {
     return const_cast<CollisionSet&>(*this).target(name);
 }
 
-std::vector<std::shared_ptr<Process>> CollisionSet::load_collisions(const std::vector<ProcessRecord>& records) {
-    std::vector<std::shared_ptr<Process>> created;
+std::vector<Process*> CollisionSet::load_collisions(const std::vector<ProcessRecord>& records) {
+    std::vector<Process*> created;
     created.reserve(records.size());
-    for (const auto& record : records) created.push_back(add_process(record));
+    for (const auto& record : records) created.push_back(&add_process(record));
     derive_elastic();
     return created;
 }
@@ -52,29 +52,26 @@ void CollisionSet::derive_elastic() {
     for (const auto& t : targets_) t->ensure_elastic();
 }
 
-std::shared_ptr<Process> CollisionSet::add_process(const ProcessRecord& fields) {
+Process& CollisionSet::add_process(const ProcessRecord& fields) {
     return add_process(ProcessRecord(fields));
 }
 
-std::shared_ptr<Process> CollisionSet::add_process(ProcessRecord&& fields) {
-    auto process = std::make_shared<Process>(std::move(fields));
+Process& CollisionSet::add_process(ProcessRecord&& fields) {
+    auto process = std::make_unique<Process>(std::move(fields));
     int index = index_of(process->target_name);
     if (index < 0) {
         targets_.push_back(std::make_unique<Target>(process->target_name));
         index = static_cast<int>(targets_.size()) - 1;
     }
-    targets_[static_cast<std::size_t>(index)]->add_process(process);
-    added_.push_back(process.get());
-    return process;
+    Process& added = targets_[static_cast<std::size_t>(index)]->add_process(std::move(process));
+    added_.push_back(&added);
+    return added;
 }
 
 std::vector<Process*> CollisionSet::search_all(const std::string& target_name, const std::string& product) const {
     const ProcessList& found = target(target_name).by_product(product);
     if (found.empty()) throw support::MissingKey("Process " + target_name + " not found", target_name);
-    std::vector<Process*> result;
-    result.reserve(found.size());
-    for (const auto& p : found) result.push_back(p.get());
-    return result;
+    return found;
 }
 
 std::vector<Process*> CollisionSet::search_all(const std::string& signature) const {

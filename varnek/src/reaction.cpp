@@ -7,7 +7,7 @@ namespace varnek {
 namespace {
 
 void append(std::vector<Reaction>& out, const Target& target, const ProcessList& processes, double density) {
-    for (const auto& p : processes) out.push_back({&target, p.get(), density});
+    for (const Process* p : processes) out.push_back({&target, p, density});
 }
 
 }  // namespace

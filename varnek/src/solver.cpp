@@ -16,11 +16,11 @@ void BoltzmannSolver::set_grid(std::shared_ptr<const Grid> grid) {
     denergy32 = cell_d32(*grid_);
 }
 
-std::vector<std::shared_ptr<Process>> BoltzmannSolver::load_collisions(const std::vector<ProcessRecord>& records) {
+std::vector<Process*> BoltzmannSolver::load_collisions(const std::vector<ProcessRecord>& records) {
     return collisions_.load_collisions(records);
 }
 
-std::shared_ptr<Process> BoltzmannSolver::add_process(const ProcessRecord& fields) {
+Process& BoltzmannSolver::add_process(const ProcessRecord& fields) {
     return collisions_.add_process(fields);
 }
 

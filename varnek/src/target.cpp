@@ -29,8 +29,9 @@ const ProcessList& Target::by_product(const std::optional<std::string>& product)
     return found == by_product_.end() ? nothing : found->second;
 }
 
-void Target::add_process(const std::shared_ptr<Process>& process) {
-    kind(process->kind).push_back(process);
+Process& Target::add_process(std::unique_ptr<Process> owned) {
+    Process* process = owned.get();
+    ProcessList& same_kind = kind(process->kind);  // an unknown kind fails here
 
     if (process->mass_ratio) {
         support::log::debug("Mass ratio (=%g) for %s", *process->mass_ratio, name.c_str());
@@ -40,10 +41,15 @@ void Target::add_process(const std::shared_ptr<Process>& process) {
         mass_ratio = process->mass_ratio;
     }
 
+    // Filed only once nothing can fail, so that no list keeps a process
+    // that was refused (and is destroyed with `owned`).
     process->target = this;
+    same_kind.push_back(process);
     by_product_[process->product].push_back(process);
+    owned_.push_back(std::move(owned));
     if (support::log::enabled(support::log::Level::debug))
         support::log::debug("%s", ("Process " + process->display() + " added to target " + name).c_str());
+    return *process;
 }
 
 void Target::ensure_elastic() {
@@ -87,10 +93,8 @@ void Target::ensure_elastic() {
     fields.data = std::move(elastic_table);
     fields.mass_ratio = total.mass_ratio;
     fields.comment = "Calculated from EFFECTIVE cross sections";
-    auto derived = std::make_shared<Process>(fields);
-
     support::log::debug("EFFECTIVE -> ELASTIC for target %s", name.c_str());
-    add_process(derived);
+    add_process(std::make_unique<Process>(fields));
     // The effective process stays filed by product; only the kind list forgets it.
     effective.clear();
 }

@@ -34,9 +34,10 @@ public:
 
     // Adds each record, then derives the elastic cross-section of every
     // target (also those of earlier calls). Returns the processes created.
-    std::vector<std::shared_ptr<Process>> load_collisions(const std::vector<ProcessRecord>& records);
-    std::shared_ptr<Process> add_process(const ProcessRecord& fields);
-    std::shared_ptr<Process> add_process(ProcessRecord&& fields);  // the record's table taken over
+    std::vector<Process*> load_collisions(const std::vector<ProcessRecord>& records);
+    // The process built from the record, owned by its target.
+    Process& add_process(const ProcessRecord& fields);
+    Process& add_process(ProcessRecord&& fields);  // the record's table taken over
     // Turns each target's EFFECTIVE or MOMENTUM cross-section into an ELASTIC one.
     void derive_elastic();
     // The processes built by add_process, in the order they were added.

@@ -49,8 +49,8 @@ public:
     // Set by init on the boundaries; see BoundaryCoefficients for the units.
     std::vector<double> sigma_eps, sigma_m, W, DA, DB;
 
-    std::vector<std::shared_ptr<Process>> load_collisions(const std::vector<ProcessRecord>& records);
-    std::shared_ptr<Process> add_process(const ProcessRecord& fields);
+    std::vector<Process*> load_collisions(const std::vector<ProcessRecord>& records);
+    Process& add_process(const ProcessRecord& fields);
     void set_density(const std::string& species, double density);
 
     Process& search(const std::string& signature) const { return collisions_.search(signature); }

@@ -10,7 +10,8 @@
 
 namespace varnek {
 
-using ProcessList = std::vector<std::shared_ptr<Process>>;
+// Views of processes; their owner is the target they belong to.
+using ProcessList = std::vector<Process*>;
 
 // What the solver knows about one molecule of the gas: its mole fraction, its
 // mass ratio and its collision processes grouped by kind and by product.
@@ -37,7 +38,9 @@ public:
     // order; empty when nothing was filed there.
     const ProcessList& by_product(const std::optional<std::string>& product) const;
 
-    void add_process(const std::shared_ptr<Process>& process);
+    // Takes the process over, files it by kind and product and points it
+    // back to this target.
+    Process& add_process(std::unique_ptr<Process> process);
     void ensure_elastic();
 
     ProcessList inelastic() const;   // attachment, ionization, excitation
@@ -47,6 +50,7 @@ public:
     std::string debug_form() const { return "Target('" + name + "')"; }
 
 private:
+    std::vector<std::unique_ptr<Process>> owned_;  // every process filed here, also one a kind list forgets
     std::map<std::optional<std::string>, ProcessList> by_product_;
 };
 

@@ -1,5 +1,5 @@
 // The texts a user gives the torvelan command, from the fuzzer: the first
-// byte chooses the reader (a SPEC of values, a MIX of species, a points
+// byte chooses the reader (a list of values, a MIX of species, a points
 // file), the rest is its text. A command::UsageError is the expected answer
 // to bad text; anything else is a finding.
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include "command/mixture.hpp"
 #include "command/points_file.hpp"
-#include "command/spec.hpp"
+#include "command/value_list.hpp"
 #include "command/usage_error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         switch (data[0] % 3) {
             case 0:
-                // Every value of a SPEC is a finite number not below 0.
-                for (const double v : command::parse_spec(text))
+                // Every value of a list is a finite number not below 0.
+                for (const double v : command::parse_value_list(text))
                     if (!std::isfinite(v) || v < 0) std::abort();
                 break;
             case 1:

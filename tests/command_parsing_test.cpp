@@ -10,7 +10,7 @@
 #include "command/mixture.hpp"
 #include "command/options.hpp"
 #include "command/points_file.hpp"
-#include "command/spec.hpp"
+#include "command/value_list.hpp"
 #include "command/usage_error.hpp"
 
 namespace {
@@ -75,7 +75,7 @@ TEST(CommandParsing, SpecAndMixtureTexts) {
             {"0:100:5", std::string("'0:100:5': a log-spaced range needs FROM and TO above 0 (linear: COUNT with 'lin')")},
             {"1:10:2000000", std::string("'1:10:2000000': a range holds at most 1000000 points")},
         },
-        command::parse_spec);
+        command::parse_value_list);
 
     check<Mixture>(
         {

@@ -30,10 +30,11 @@ void add_table_output(CLI::App& app, TableOutputOptions& o) {
 
 void add_table(CLI::App& app, TableOptions& o) {
     auto* table = app.add_subcommand("table", "energy-branching coefficients and swarm parameters over many points");
-    auto* en = table->add_option("--en", o.en, EN_HELP)->type_name("SPEC");
-    auto* tgas = table->add_option("--tgas", o.tgas, TGAS_HELP)->type_name("SPEC")->capture_default_str();
-    auto* pressure =
-        table->add_option("--pressure", o.pressure, "pressure, Pa: as for --en")->type_name("SPEC")->capture_default_str();
+    auto* en = table->add_option("--en", o.en, EN_HELP)->type_name("VALUES");
+    auto* tgas = table->add_option("--tgas", o.tgas, TGAS_HELP)->type_name("VALUES")->capture_default_str();
+    auto* pressure = table->add_option("--pressure", o.pressure, "pressure, Pa: as for --en")
+                         ->type_name("VALUES")
+                         ->capture_default_str();
     auto* mixture = table->add_option("--mixture", o.mixtures,
                                       "N2=0.79,O2=0.21 (of N2, O2, NH3, H2, H2O; missing ones are 0) or air; "
                                       "repeat for several mixtures (default: air)")
@@ -50,8 +51,8 @@ void add_table(CLI::App& app, TableOptions& o) {
 void add_swarm(CLI::App& app, SwarmOptions& o) {
     auto* swarm = app.add_subcommand("swarm", "swarm parameters and rate coefficients of any gases of a "
                                               "cross-section file, without the energy-branching model");
-    swarm->add_option("--en", o.en, EN_HELP)->type_name("SPEC");
-    swarm->add_option("--tgas", o.tgas, TGAS_HELP)->type_name("SPEC")->capture_default_str();
+    swarm->add_option("--en", o.en, EN_HELP)->type_name("VALUES");
+    swarm->add_option("--tgas", o.tgas, TGAS_HELP)->type_name("VALUES")->capture_default_str();
     swarm->add_option("--mixture", o.mixtures,
                       "SPECIES=FRACTION,... of the file's species (Ar=1), or air; repeat for several mixtures "
                       "(default: air)")

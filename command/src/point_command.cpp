@@ -7,7 +7,7 @@
 #include "command/exit_status.hpp"
 #include "command/mixture.hpp"
 #include "command/options.hpp"
-#include "command/spec.hpp"
+#include "command/value_list.hpp"
 #include "command/usage_error.hpp"
 #include "job_parts.hpp"
 #include "support/number_text.hpp"
@@ -18,7 +18,7 @@ namespace command {
 namespace {
 
 double single_value(const char* option, const std::string& text) {
-    const std::vector<double> values = parse_option(parse_spec, option, text);
+    const std::vector<double> values = parse_option(parse_value_list, option, text);
     if (values.size() != 1)
         throw UsageError(std::string(option) + ": " + support::text::quoted(text) +
                          " gives several values; point takes one (a table: torvelan table)");

@@ -6,7 +6,7 @@
 #include "command/cross_sections.hpp"
 #include "command/mixture.hpp"
 #include "command/options.hpp"
-#include "command/spec.hpp"
+#include "command/value_list.hpp"
 #include "command/table_run.hpp"
 #include "command/usage_error.hpp"
 #include "job_parts.hpp"
@@ -70,8 +70,8 @@ std::vector<double> point_values(const torvelan::SwarmPoint& p) {
 int run_swarm(const SwarmOptions& o) {
     const bool with_rates = columns_with_rates(o.out.columns);
     if (o.en.empty()) throw UsageError("--en is required");
-    const auto en = parse_option(parse_spec, "--en", o.en);
-    const auto tgas = parse_option(parse_spec, "--tgas", o.tgas);
+    const auto en = parse_option(parse_value_list, "--en", o.en);
+    const auto tgas = parse_option(parse_value_list, "--tgas", o.tgas);
     const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
     const Mixtures mixtures =
         mixtures_of(o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures, calculator);

@@ -6,7 +6,7 @@
 #include "command/mixture.hpp"
 #include "command/options.hpp"
 #include "command/points_file.hpp"
-#include "command/spec.hpp"
+#include "command/value_list.hpp"
 #include "command/table_run.hpp"
 #include "command/usage_error.hpp"
 #include "job_parts.hpp"
@@ -27,9 +27,9 @@ std::vector<torvelan::OperatingPoint> points_of_axes(const TableOptions& o) {
     for (const std::string& text : o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures)
         mixtures.push_back(parse_option(
             [](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture", text));
-    const auto en = parse_option(parse_spec, "--en", o.en);
-    const auto tgas = parse_option(parse_spec, "--tgas", o.tgas);
-    const auto pressure = parse_option(parse_spec, "--pressure", o.pressure);
+    const auto en = parse_option(parse_value_list, "--en", o.en);
+    const auto tgas = parse_option(parse_value_list, "--tgas", o.tgas);
+    const auto pressure = parse_option(parse_value_list, "--pressure", o.pressure);
     require_table_size({en.size(), tgas.size(), pressure.size(), mixtures.size()});
     return torvelan::point_grid(en, tgas, pressure, mixtures);
 }

@@ -1,4 +1,4 @@
-#include "command/spec.hpp"
+#include "command/value_list.hpp"
 
 #include <charconv>
 #include <algorithm>
@@ -86,7 +86,7 @@ void append_range(std::string_view item, std::vector<double>& values) {
 
 }  // namespace
 
-std::vector<double> parse_spec(std::string_view text) {
+std::vector<double> parse_value_list(std::string_view text) {
     if (trim(text).empty()) throw UsageError("the value is empty");
     std::vector<double> values;
     for (const std::string_view piece : split(text, ',')) {

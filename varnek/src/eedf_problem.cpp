@@ -178,11 +178,9 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
     for (const Reaction& reaction : reactions_.inelastic) {
         const Process& process = *reaction.process;
         const GridCache& cache = process.grid_cache;
-        ws.ends.integrals(process, r);
-        const double scale = reaction.density * GAMMA;
+        ws.ends.integrals(process, r, reaction.density * GAMMA);
         const double in_factor = process.in_factor.value_or(0);
         const std::size_t segments = cache.size();
-        for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
         if (cache.lands_in_own_cell) {
             for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
         }
@@ -324,11 +322,9 @@ double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
     for (const Reaction& reaction : reactions_.growth) {  // as collision_triplets orders them
         const Process& process = *reaction.process;
         const GridCache& cache = process.grid_cache;
-        ws.ends.integrals(process, r);
-        const double scale = reaction.density * GAMMA;
+        ws.ends.integrals(process, r, reaction.density * GAMMA);
         const double in_factor = process.in_factor.value_or(0);
         const std::size_t segments = cache.size();
-        for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
         for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
         for (std::size_t p = 0; p < segments; ++p) M.at(cache.cell[p], cache.cell[p]) += -r[p];
     }

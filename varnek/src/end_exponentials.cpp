@@ -16,32 +16,33 @@ double* room_for(std::vector<double>& v, std::size_t size) {
     return v.data();
 }
 
-// The closed form of every segment: its log-slope and the energies and
-// exponentials at its ends picked by index. With no two arrays overlapping,
+// The closed form of every segment times `scale`: its log-slope and the
+// energies and exponentials at its ends picked by index. With no two arrays overlapping,
 // the compiler turns the loop into vector instructions (with gathers where
 // AVX2 is there).
 [[gnu::always_inline]] inline void segment_integrals_loop(
     std::size_t m, const int* __restrict cell, const int* __restrict lower, const int* __restrict upper,
     const double* __restrict g, const double* __restrict x, const double* __restrict E,
-    const double* __restrict c0, const double* __restrict c1, double* __restrict r) {
+    const double* __restrict c0, const double* __restrict c1, double scale, double* __restrict r) {
     for (std::size_t p = 0; p < m; ++p) {
         const double gc = g[cell[p]];
         const double g2 = gc * gc;
-        r[p] = detail::linexp_from_ends(c0[p], c1[p], g2, g2 * gc, E[lower[p]], E[upper[p]], x[lower[p]] * gc,
-                                        x[upper[p]] * gc);
+        r[p] = scale * detail::linexp_from_ends(c0[p], c1[p], g2, g2 * gc, E[lower[p]], E[upper[p]],
+                                                x[lower[p]] * gc, x[upper[p]] * gc);
     }
 }
 
 VARNEK_AVX2 void segment_integrals_avx2(std::size_t m, const int* cell, const int* lower, const int* upper,
                                         const double* g, const double* x, const double* E, const double* c0,
-                                        const double* c1, double* r) {
-    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, r);
+                                        const double* c1, double scale, double* r) {
+    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, scale, r);
 }
 
 void segment_integrals(std::size_t m, const int* cell, const int* lower, const int* upper, const double* g,
-                       const double* x, const double* E, const double* c0, const double* c1, double* r) {
-    if (detail::has_avx2()) return segment_integrals_avx2(m, cell, lower, upper, g, x, E, c0, c1, r);
-    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, r);
+                       const double* x, const double* E, const double* c0, const double* c1, double scale,
+                       double* r) {
+    if (detail::has_avx2()) return segment_integrals_avx2(m, cell, lower, upper, g, x, E, c0, c1, scale, r);
+    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, scale, r);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ void EndExponentials::fill_boundaries(Slopes& s) {
     s.ready = true;
 }
 
-void EndExponentials::integrals(const Process& process, std::vector<double>& r) {
+void EndExponentials::integrals(const Process& process, std::vector<double>& r, double scale) {
     // The EEDF's own shape inside a cell is the mirrored one with the slope negated.
     Slopes& s = process.cell_shape == Process::CellShape::own_slope ? own_ : mirrored_;
     if (!s.ready) {
@@ -94,7 +95,7 @@ void EndExponentials::integrals(const Process& process, std::vector<double>& r) 
     }
     const std::size_t segments = cache.size();
     segment_integrals(segments, cache.cell.data(), cache.lower.data(), cache.upper.data(), g, x, E, cache.c0.data(),
-                      cache.c1.data(), room_for(r, segments));
+                      cache.c1.data(), scale, room_for(r, segments));
 }
 
 }  // namespace varnek

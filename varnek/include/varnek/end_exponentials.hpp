@@ -22,7 +22,9 @@ public:
     // What each segment with a cross-section of the process scatters, in the
     // cell shape of the process, into the first grid_cache.size() elements of
     // r (which may hold more); the cache must be built for the prepared grid.
-    void integrals(const Process& process, std::vector<double>& r);
+    // With a scale, each integral is multiplied by it: the same bits as
+    // multiplying afterwards, without another pass over r.
+    void integrals(const Process& process, std::vector<double>& r, double scale = 1.0);
 
 private:
     // The slopes of one cell shape and the exponentials at each end for them.

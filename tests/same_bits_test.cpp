@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <utility>
 
 #include "failure_message.hpp"
@@ -16,6 +17,7 @@
 #include "varnek/collision_set.hpp"
 #include "varnek/constants.hpp"
 #include "varnek/end_exponentials.hpp"
+#include "varnek/grid_samples.hpp"
 #include "varnek/inelastic_operator.hpp"
 #include "varnek/interpolant.hpp"
 #include "varnek/linexp.hpp"
@@ -126,6 +128,32 @@ TEST(SameBits, RateCoefficientsTogetherAsOneByOne) {
     const std::vector<double> together = rate_coefficients(*grid, f, g, processes);
     for (std::size_t k = 0; k < processes.size(); ++k)
         EXPECT_EQ(bits(together[k]), bits(rate_coefficient(*grid, f, g, *processes[k]))) << processes[k]->display();
+}
+
+// A process's cross-section sampled once on its cache's grid and shared, as
+// evaluating it at each energy; on another grid it is evaluated afresh.
+TEST(SameBits, GridSamplesAsTheCrossSectionAtEachEnergy) {
+    CollisionSet set(shipped_records());
+    const auto grid = std::make_shared<const QuadraticGrid>(1e-10, 100, 500);
+    const QuadraticGrid other(1e-10, 50, 300);
+    set.build_grid_caches(grid);
+    std::vector<double> scratch;
+    for (const auto& target : set.targets())
+        for (const auto& process : target->everything()) {
+            for (const Grid* on : {static_cast<const Grid*>(grid.get()), static_cast<const Grid*>(&other)}) {
+                const std::span<const double> b = sigma_at_boundaries(*process, *on, scratch);
+                ASSERT_EQ(b.size(), on->b.size());
+                for (std::size_t k = 0; k < b.size(); ++k)
+                    ASSERT_EQ(bits(b[k]), bits(process->interp(on->b[k]))) << process->display() << " b " << k;
+                const std::span<const double> c = sigma_at_centres(*process, *on, scratch);
+                ASSERT_EQ(c.size(), on->c.size());
+                for (std::size_t k = 0; k < c.size(); ++k)
+                    ASSERT_EQ(bits(c[k]), bits(process->interp(on->c[k]))) << process->display() << " c " << k;
+            }
+            // The shared samples stay where they are: a second point reads the same storage.
+            EXPECT_EQ(sigma_at_boundaries(*process, *grid, scratch).data(),
+                      sigma_at_boundaries(*process, *grid, scratch).data());
+        }
 }
 
 // The segmentation written out plainly: the sorted union of the shifted

@@ -9,6 +9,7 @@
 #include "support/errors.hpp"
 #include "support/libm.hpp"
 #include "varnek/constants.hpp"
+#include "varnek/grid_samples.hpp"
 
 namespace varnek {
 
@@ -19,13 +20,13 @@ BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& re
     c.sigma_eps.assign(nb, 0.0);
     c.sigma_m.assign(nb, 0.0);
 
-    std::vector<double> sigma(nb);  // one process's cross-section on the boundaries
+    std::vector<double> scratch;
     for (const Reaction& r : reactions.elastic) {
         if (!r.target->mass_ratio) {
             throw support::Failure("Target '" + r.target->name + "' has elastic processes but no mass ratio");
         }
         const double twice_mass_ratio = 2 * *r.target->mass_ratio;
-        r.process->interp.at_ascending(benergy.data(), nb, sigma.data());
+        const std::span<const double> sigma = sigma_at_boundaries(*r.process, grid, scratch);
         for (std::size_t k = 0; k < nb; ++k) {
             const double s = r.density * sigma[k];
             c.sigma_eps[k] += twice_mass_ratio * s;
@@ -33,7 +34,7 @@ BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& re
         }
     }
     for (const Reaction& r : reactions.inelastic) {
-        r.process->interp.at_ascending(benergy.data(), nb, sigma.data());
+        const std::span<const double> sigma = sigma_at_boundaries(*r.process, grid, scratch);
         for (std::size_t k = 0; k < nb; ++k) c.sigma_m[k] += r.density * sigma[k];
     }
 

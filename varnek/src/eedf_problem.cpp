@@ -12,6 +12,7 @@
 #include "support/log.hpp"
 #include "varnek/constants.hpp"
 #include "varnek/convergence_error.hpp"
+#include "varnek/grid_samples.hpp"
 #include "varnek/simpson.hpp"
 
 namespace varnek {
@@ -353,10 +354,10 @@ double EedfProblem::diffusion(const Eedf& F0, double nu) const {
     const std::vector<double>& cenergy = grid_->c;
     const std::size_t n = cenergy.size();
     // The momentum-transfer cross-section at the centres: every elastic, then every inelastic process.
-    std::vector<double> sigma_c(n, 0.0), sigma(n);
+    std::vector<double> sigma_c(n, 0.0), scratch;
     for (const auto* list : {&reactions_.elastic, &reactions_.inelastic})
         for (const Reaction& r : *list) {
-            r.process->interp.at_ascending(cenergy.data(), n, sigma.data());
+            const std::span<const double> sigma = sigma_at_centres(*r.process, *grid_, scratch);
             for (std::size_t k = 0; k < n; ++k) sigma_c[k] += r.density * sigma[k];
         }
     std::vector<double> y(n);

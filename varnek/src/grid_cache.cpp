@@ -174,6 +174,7 @@ void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
     if (!shift_factor) throw support::Failure("Process " + display() + " of kind " + kind + " has no energy shift");
     const std::vector<double> shifted = detail::shifted_boundaries(grid->b, *shift_factor, threshold.value_or(0.0));
     grid_cache = detail::cut_segments(*grid, shifted, detail::segment_nodes(grid->b, shifted, x), interp);
+    grid_samples = std::make_shared<const GridSamples>();
     cached_grid = grid;
 }
 

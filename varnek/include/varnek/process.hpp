@@ -7,6 +7,7 @@
 
 #include "varnek/grid.hpp"
 #include "varnek/grid_cache.hpp"
+#include "varnek/grid_samples.hpp"
 #include "varnek/interpolant.hpp"
 #include "varnek/process_record.hpp"
 
@@ -42,6 +43,9 @@ public:
     // grid cached_grid, compared by address.
     std::shared_ptr<const Grid> cached_grid;
     GridCache grid_cache;
+    // The cross-section at the boundaries and centres of cached_grid, made
+    // when first asked for (see sigma_at_boundaries).
+    std::shared_ptr<const GridSamples> grid_samples;
 
     // How the segment integrals take the EEDF inside cell j from its value F_j
     // at the centre c_j and its log-slope g_j: `mirrored`, as

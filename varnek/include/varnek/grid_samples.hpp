@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "varnek/grid.hpp"
+#include "varnek/interpolant.hpp"
+
+namespace varnek {
+
+class Process;
+
+// A cross-section at the boundaries and at the centres of one grid. Every
+// operating point needs them (momentum transfer, elastic energy loss,
+// diffusion) and they depend on nothing else, so they are evaluated the
+// first time a point asks and then only read, by any number of threads.
+class GridSamples {
+public:
+    // sigma at grid.b and at grid.c; the same sigma and grid on every call.
+    std::span<const double> at_boundaries(const Interpolant& sigma, const Grid& grid) const;
+    std::span<const double> at_centres(const Interpolant& sigma, const Grid& grid) const;
+
+private:
+    mutable std::once_flag filled_;
+    // Written once, without being cleared first.
+    mutable std::unique_ptr<double[]> boundaries_, centres_;
+    mutable std::size_t boundary_count_ = 0, centre_count_ = 0;
+
+    void fill(const Interpolant& sigma, const Grid& grid) const;
+};
+
+// The cross-section of `process` at the boundaries (centres) of `grid`: its
+// shared samples when its grid cache is built for that grid, otherwise
+// evaluated into `scratch`.
+std::span<const double> sigma_at_boundaries(const Process& process, const Grid& grid, std::vector<double>& scratch);
+std::span<const double> sigma_at_centres(const Process& process, const Grid& grid, std::vector<double>& scratch);
+
+}  // namespace varnek

@@ -1,0 +1,56 @@
+#include "varnek/grid_samples.hpp"
+
+#include <utility>
+
+#include "varnek/process.hpp"
+
+namespace varnek {
+
+void GridSamples::fill(const Interpolant& sigma, const Grid& grid) const {
+    // A failed evaluation throws and leaves the flag unset: the next call tries again.
+    std::call_once(filled_, [&] {
+        auto boundaries = std::make_unique_for_overwrite<double[]>(grid.b.size());
+        auto centres = std::make_unique_for_overwrite<double[]>(grid.c.size());
+        sigma.at_ascending(grid.b.data(), grid.b.size(), boundaries.get());
+        sigma.at_ascending(grid.c.data(), grid.c.size(), centres.get());
+        boundaries_ = std::move(boundaries);
+        centres_ = std::move(centres);
+        boundary_count_ = grid.b.size();
+        centre_count_ = grid.c.size();
+    });
+}
+
+std::span<const double> GridSamples::at_boundaries(const Interpolant& sigma, const Grid& grid) const {
+    fill(sigma, grid);
+    return {boundaries_.get(), boundary_count_};
+}
+
+std::span<const double> GridSamples::at_centres(const Interpolant& sigma, const Grid& grid) const {
+    fill(sigma, grid);
+    return {centres_.get(), centre_count_};
+}
+
+namespace {
+
+std::span<const double> sampled(const Process& process, const Grid& grid, const std::vector<double>& at,
+                                std::vector<double>& scratch, bool boundaries) {
+    if (process.cached_grid.get() == &grid && process.grid_samples) {
+        return boundaries ? process.grid_samples->at_boundaries(process.interp, grid)
+                          : process.grid_samples->at_centres(process.interp, grid);
+    }
+    scratch.resize(at.size());
+    process.interp.at_ascending(at.data(), at.size(), scratch.data());
+    return scratch;
+}
+
+}  // namespace
+
+std::span<const double> sigma_at_boundaries(const Process& process, const Grid& grid, std::vector<double>& scratch) {
+    return sampled(process, grid, grid.b, scratch, true);
+}
+
+std::span<const double> sigma_at_centres(const Process& process, const Grid& grid, std::vector<double>& scratch) {
+    return sampled(process, grid, grid.c, scratch, false);
+}
+
+}  // namespace varnek

@@ -61,9 +61,12 @@ void scharf_gummel_into(const std::vector<double>& cenergy, const std::vector<do
                         std::vector<double>& a0, std::vector<double>& a1, Tridiagonal& A) {
     const int n = static_cast<int>(cenergy.size());
     const auto N = static_cast<std::size_t>(n);
-    // a0[k], a1[k]: the flux through interior boundary k is a0 F_{k-1} + a1 F_k.
-    a0.assign(N + 1, 0.0);
-    a1.assign(N + 1, 0.0);
+    // a0[k], a1[k]: the flux through interior boundary k is a0 F_{k-1} + a1 F_k;
+    // no flux crosses the ends. Every other element is written below, so
+    // buffers kept from the last step are not cleared first.
+    a0.resize(N + 1);
+    a1.resize(N + 1);
+    a0[0] = a1[0] = a0[N] = a1[N] = 0.0;
     for (int k = 1; k < n; ++k) {
         const double D = DA[k] / sigma_tilde[k] + DB[k];
         const double h = cenergy[k] - cenergy[k - 1];
@@ -77,9 +80,11 @@ void scharf_gummel_into(const std::vector<double>& cenergy, const std::vector<do
         a0[k] = W[k] / (1 - std::exp(-z));
         a1[k] = W[k] / (1 - std::exp(z));
     }
-    A.lower.assign(N, 0.0);
-    A.diag.assign(N, 0.0);
-    A.upper.assign(N, 0.0);
+    A.lower.resize(N);
+    A.diag.resize(N);
+    A.upper.resize(N);
+    A.lower[0] = 0.0;  // outside the matrix
+    A.upper[N - 1] = 0.0;
     if (n == 1) {
         A.diag[0] = G[0];
         return;

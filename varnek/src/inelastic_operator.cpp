@@ -84,13 +84,17 @@ namespace {
 // +0 or -0 to a sum that starts at +0, which changes nothing, and are skipped.
 double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, const std::vector<double>& r,
                            std::vector<double>& P) {
-    P.assign(F0.size(), 0.0);
-    for (std::size_t p = 0; p < cache.size(); ++p) P[static_cast<std::size_t>(cache.cell[p])] += GAMMA * r[p];
+    // Segments lie in ascending cells: they reach the cells from the first
+    // segment's to the last one's, and only those need clearing when only
+    // those are summed.
     std::size_t first = 0, last = F0.size();
     if (finite) {
         first = cache.size() > 0 ? static_cast<std::size_t>(cache.cell.front()) : 0;
         last = cache.size() > 0 ? static_cast<std::size_t>(cache.cell.back()) + 1 : 0;
     }
+    P.resize(F0.size());
+    std::fill(P.begin() + static_cast<std::ptrdiff_t>(first), P.begin() + static_cast<std::ptrdiff_t>(last), 0.0);
+    for (std::size_t p = 0; p < cache.size(); ++p) P[static_cast<std::size_t>(cache.cell[p])] += GAMMA * r[p];
     double k = 0.0;
     for (std::size_t l = first; l < last; ++l) k += F0[l] * P[l];
     return k;

@@ -80,7 +80,7 @@ TEST(HostileInput, TheReportAsParameterFileIsLeftIntact) {
     work.write(REPORT, DRY_AIR);
     fs::create_symlink(work / REPORT, work / "params.txt");
     fs::create_hard_link(work / REPORT, work / "hard.txt");
-    for (const std::string name : {REPORT, std::string("params.txt"), std::string("hard.txt"), "./" + REPORT}) {
+    for (const std::string& name : {REPORT, std::string("params.txt"), std::string("hard.txt"), "./" + REPORT}) {
         const ProgramRun run = run_program(PROGRAM, {name}, work.path(), scratch);
         EXPECT_EQ(run.status, 1) << name;
         EXPECT_EQ(run.out, "Error: '" + name + "' is the report file " + REPORT + " itself; it is left untouched\n")

@@ -53,7 +53,9 @@ TEST(Table, RowsAreComputeResultsWhateverTheThreadsAndFailuresHaveAStatus) {
     for (std::size_t k = 0; k < points.size(); ++k) {
         EXPECT_EQ(one[k].status, two[k].status) << k;
         EXPECT_EQ(one[k].result.has_value(), two[k].result.has_value()) << k;
-        if (one[k].result && two[k].result) EXPECT_EQ(difference(*one[k].result, *two[k].result), "") << k;
+        if (one[k].result && two[k].result) {
+            EXPECT_EQ(difference(*one[k].result, *two[k].result), "") << k;
+        }
     }
     EXPECT_EQ(one[0].status, "ok");
     EXPECT_EQ(difference(*one[0].result, shipped_calculator().compute(points[0])), "");

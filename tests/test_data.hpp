@@ -28,8 +28,8 @@ inline const std::vector<const char*> REFERENCE_POINTS = {"air_120Td", "five_gas
 
 // The fields of a process record that only some kinds have.
 struct RecordExtras {
-    std::optional<double> threshold;   // eV
-    std::optional<double> mass_ratio;  // electron mass / target mass
+    std::optional<double> threshold = std::nullopt;   // eV
+    std::optional<double> mass_ratio = std::nullopt;  // electron mass / target mass
 };
 
 // A process record as the reader makes one.

@@ -83,6 +83,8 @@ TEST(CalculatorThreads, TableRowsDoNotDependOnTheNumberOfThreads) {
     ASSERT_EQ(one.size(), three.size());
     for (std::size_t k = 0; k < one.size(); ++k) {
         EXPECT_EQ(one[k].status, three[k].status) << k;
-        if (one[k].result && three[k].result) EXPECT_EQ(difference(*one[k].result, *three[k].result), "") << k;
+        if (one[k].result && three[k].result) {
+            EXPECT_EQ(difference(*one[k].result, *three[k].result), "") << k;
+        }
     }
 }

@@ -182,8 +182,14 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
         ws.ends.integrals(process, r, reaction.density * GAMMA);
         const double in_factor = process.in_factor.value_or(0);
         const std::size_t segments = cache.size();
+        // The arrays' addresses read once: through the vectors the compiler
+        // reloads them after every store into the matrix, as if the store
+        // could have moved them.
+        const int* const cell = cache.cell.data();
+        const int* const land = cache.land.data();
+        const double* const scattered = r.data();
         if (cache.lands_in_own_cell) {
-            for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
+            for (std::size_t p = 0; p < segments; ++p) M.at(land[p], cell[p]) += in_factor * scattered[p];
         }
         // Neighbouring segments often share their cell: its diagonal entry is
         // kept in a register while they are added to it, one after the other.
@@ -191,15 +197,16 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
         // scattering-in and a scattering-out value, and each segment's two
         // entries are taken together, each entry still in segment order.
         for (std::size_t p = 0; p < segments;) {
-            const int j = cache.cell[p];
+            const int j = cell[p];
             double& entry = M.at(j, j);
             double sum = entry;
             if (cache.lands_in_own_cell) {
-                for (; p < segments && cache.cell[p] == j; ++p) sum += -r[p];
+                for (; p < segments && cell[p] == j; ++p) sum += -scattered[p];
             } else {
-                for (; p < segments && cache.cell[p] == j; ++p) {
-                    M.at(cache.land[p], j) += in_factor * r[p];
-                    sum += -r[p];
+                for (; p < segments && cell[p] == j; ++p) {
+                    const double out = scattered[p];
+                    M.at(land[p], j) += in_factor * out;
+                    sum += -out;
                 }
             }
             entry = sum;

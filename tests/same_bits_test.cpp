@@ -20,8 +20,10 @@
 #include "varnek/grid_samples.hpp"
 #include "varnek/inelastic_operator.hpp"
 #include "varnek/interpolant.hpp"
+#include "varnek/linear_solve.hpp"
 #include "varnek/linexp.hpp"
 #include "varnek/simpson.hpp"
+#include "varnek/step_system.hpp"
 
 using namespace varnek;
 
@@ -249,4 +251,77 @@ TEST(SameBits, TripletProductAsSortingByPosition) {
         const std::vector<double> got = q.times(f);
         for (std::size_t r = 0; r < f.size(); ++r) ASSERT_EQ(bits(got[r]), bits(expected[r])) << trial << " row " << r;
     }
+}
+
+// The step's system with each row made as the elimination reaches it, as
+// making the whole of I + delta A - delta Q first and solving that: random
+// Hessenberg patterns, row exchanges, rows with nothing to eliminate, zeros
+// of both signs, not-a-number and overflow; the solution, the singular
+// failure and the matrix left behind alike.
+TEST(SameBits, StepSystemAsTheWholeMatrixSolved) {
+    std::mt19937_64 rng(13);
+    std::uniform_real_distribution<double> u(-1, 1);
+    int singular = 0, solved = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int n = 1 + static_cast<int>(rng() % 40);
+        std::vector<int> begin(n), q_end(n), room(n);
+        for (int r = 0; r < n; ++r) {
+            begin[r] = std::max(r - 1, 0);
+            q_end[r] = std::min(n, r + 2 + static_cast<int>(rng() % 12));
+        }
+        for (int r = 0, widest = 0; r < n; ++r)
+            room[r] = widest = std::max({widest, q_end[r], r + 1 < n ? q_end[r + 1] : 0});
+        RowSpanMatrix Q(begin, room);
+        const auto odd = [&](double typical) {
+            switch (rng() % 24) {
+                case 0: return 0.0;
+                case 1: return -0.0;
+                case 2: return trial % 50 == 0 ? std::numeric_limits<double>::quiet_NaN() : 1e300;
+                default: return typical;
+            }
+        };
+        for (int r = 0; r < n; ++r)
+            for (int c = begin[r]; c < q_end[r]; ++c) Q.at(r, c) = odd(u(rng) * std::pow(10.0, 6 * u(rng)));
+        Tridiagonal A{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
+        for (int l = 0; l < n; ++l) {
+            A.lower[l] = odd(u(rng));
+            A.diag[l] = odd(u(rng) * 10);
+            A.upper[l] = odd(u(rng));
+            // The entry below the diagonal cancels: nothing to eliminate.
+            if (l > 0 && rng() % 8 == 0) A.lower[l] = Q.at(l, l - 1);
+        }
+        double delta = trial % 3 == 0 ? 1e14 : std::pow(10.0, 8 * u(rng));
+        if (trial % 25 == 1) {  // the first pivot exactly 0, nothing below it: singular
+            delta = 1024;
+            A.diag[0] = 0.0;
+            Q.at(0, 0) = 1.0 / 1024;
+            if (n > 1) A.lower[1] = Q.at(1, 0);
+        }
+        std::vector<double> rhs(static_cast<std::size_t>(n));
+        for (double& v : rhs) v = odd(u(rng));
+
+        RowSpanMatrix whole = Q;
+        for (int l = 0; l < n; ++l) {
+            double* row = whole.row(l);
+            const double q_lower = l > 0 ? row[l - 1] : 0.0, q_diag = row[l], q_upper = l + 1 < n ? row[l + 1] : 0.0;
+            for (int c = begin[l]; c < q_end[l]; ++c) row[c] = 0 - delta * row[c];
+            if (l > 0) row[l - 1] = delta * A.lower[l] - delta * q_lower;
+            row[l] = (1 + delta * A.diag[l]) - delta * q_diag;
+            if (l + 1 < n) row[l + 1] = delta * A.upper[l] - delta * q_upper;
+        }
+        std::vector<double> plain = rhs, step = rhs;
+        const std::string plain_failure = failure_message([&] { solve_hessenberg(whole, plain); });
+        const std::string step_failure = failure_message([&] { solve_step_system(Q, q_end, A, delta, step); });
+        ASSERT_EQ(step_failure, plain_failure) << trial;
+        if (plain_failure != "<no failure>") {
+            ++singular;
+            continue;
+        }
+        ++solved;
+        for (int k = 0; k < n; ++k) ASSERT_EQ(bits(step[k]), bits(plain[k])) << trial << " x" << k;
+        for (int r = 0; r < n; ++r)
+            for (int c = begin[r]; c < room[r]; ++c) ASSERT_EQ(bits(Q.at(r, c)), 0u) << trial;
+    }
+    EXPECT_GT(singular, 0);
+    EXPECT_GT(solved, 0);
 }

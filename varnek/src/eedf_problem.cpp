@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "detail/drift_diffusion_detail.hpp"
 #include "support/errors.hpp"
@@ -14,6 +15,7 @@
 #include "varnek/convergence_error.hpp"
 #include "varnek/grid_samples.hpp"
 #include "varnek/simpson.hpp"
+#include "varnek/step_system.hpp"
 
 namespace varnek {
 
@@ -29,10 +31,13 @@ double sum_of(const std::vector<double>& v) {
     return sum;
 }
 
+// What row_products does to the entries it reads: nothing.
+struct KeepEntries {};
+
 // out[l] = sum over c in [begin[l], end[l]) of M(l, c) f[c], c ascending, and
-// in the same pass M(l, c) becomes what scale(M(l, c)) gives. Each row is
-// summed in its own order, four rows at a time, so that their additions
-// overlap instead of each waiting for the one before.
+// in the same pass M(l, c) becomes what scale(M(l, c)) gives, unless Scale is
+// KeepEntries. Each row is summed in its own order, four rows at a time, so
+// that their additions overlap instead of each waiting for the one before.
 template <class Scale>
 void row_products(RowSpanMatrix& M, const std::vector<int>& begin, const std::vector<int>& end,
                   const std::vector<double>& f, std::vector<double>& out, const Scale& scale) {
@@ -41,7 +46,7 @@ void row_products(RowSpanMatrix& M, const std::vector<int>& begin, const std::ve
     const auto take = [&f, &scale](double* row, int c, double& sum) {
         const double q = row[c];
         sum += q * f[c];
-        row[c] = scale(q);
+        if constexpr (!std::is_same_v<Scale, KeepEntries>) row[c] = scale(q);
     };
     int l = 0;
     for (; l + ROWS <= n; l += ROWS) {
@@ -215,47 +220,50 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
 }
 
 void EedfProblem::step(double delta, Workspace& ws) const {
-    const int n = grid_->n;
     const std::vector<double>& f0 = ws.f0;
     assemble_Q(f0, ws);
     RowSpanMatrix& M = ws.matrix;
-
-    // M = I + delta A - delta Q in place of Q. A depends on the growth
-    // frequency, so Q's entries on its three diagonals are kept aside; in the
-    // pass that sums Q F for the growth frequency every entry becomes -delta Q.
-    for (int l = 0; l < n; ++l) {
-        const double* row = M.row(l);
-        ws.q_lower[l] = l > 0 ? row[l - 1] : 0.0;
-        ws.q_diag[l] = row[l];
-        ws.q_upper[l] = l + 1 < n ? row[l + 1] : 0.0;
+    ws.f1 = f0;
+    ws.matrix_is_zero = false;
+    if (hessenberg_) {
+        // Q F summed for the growth frequency; the rows of
+        // I + delta A - delta Q are made from Q as the elimination reaches them.
+        row_products(M, row_begin_, row_end_, f0, ws.qf, KeepEntries{});
+        drift_diffusion(sum_of(ws.qf), ws);
+        solve_step_system(M, row_end_, ws.A, delta, ws.f1);
+        ws.matrix_is_zero = true;  // the elimination leaves it so
+    } else {
+        // M = I + delta A - delta Q in place of Q. A depends on the growth
+        // frequency, so Q's entries on its three diagonals are kept aside; in the
+        // pass that sums Q F for the growth frequency every entry becomes -delta Q.
+        const int n = grid_->n;
+        for (int l = 0; l < n; ++l) {
+            const double* row = M.row(l);
+            ws.q_lower[l] = l > 0 ? row[l - 1] : 0.0;
+            ws.q_diag[l] = row[l];
+            ws.q_upper[l] = l + 1 < n ? row[l + 1] : 0.0;
+        }
+        row_products(M, row_begin_, row_end_, f0, ws.qf, [delta](double q) { return 0 - delta * q; });
+        drift_diffusion(sum_of(ws.qf), ws);
+        const Tridiagonal& A = ws.A;
+        for (int l = 0; l < n; ++l) {
+            double* row = M.row(l);
+            if (l > 0) row[l - 1] = delta * A.lower[l] - delta * ws.q_lower[l];
+            row[l] = (1 + delta * A.diag[l]) - delta * ws.q_diag[l];
+            if (l + 1 < n) row[l + 1] = delta * A.upper[l] - delta * ws.q_upper[l];
+        }
+        solve_sparse_lu(M, ws.f1);
     }
-    row_products(M, row_begin_, row_end_, f0, ws.qf, [delta](double q) { return 0 - delta * q; });
-    const double nu = sum_of(ws.qf);
+    const double N = norm(ws.f1, ws.y);
+    for (double& v : ws.f1) v = v / N;
+}
 
-    // The drift-diffusion operator with the growth term.
+void EedfProblem::drift_diffusion(double nu, Workspace& ws) const {
     for (std::size_t k = 0; k < sqrt_b_.size(); ++k)
         ws.sigma_tilde[k] = coefficients_.sigma_m[k] + (nu / sqrt_b_[k]) / GAMMA;
     for (std::size_t k = 0; k < d32_.size(); ++k) ws.G[k] = ((2 * d32_[k]) * nu) / 3;
     detail::scharf_gummel_into(grid_->c, coefficients_.W, coefficients_.DA, coefficients_.DB, ws.sigma_tilde,
                                ws.G, ws.a0, ws.a1, ws.A);
-    const Tridiagonal& A = ws.A;
-    for (int l = 0; l < n; ++l) {
-        double* row = M.row(l);
-        if (l > 0) row[l - 1] = delta * A.lower[l] - delta * ws.q_lower[l];
-        row[l] = (1 + delta * A.diag[l]) - delta * ws.q_diag[l];
-        if (l + 1 < n) row[l + 1] = delta * A.upper[l] - delta * ws.q_upper[l];
-    }
-
-    ws.f1 = f0;
-    ws.matrix_is_zero = false;
-    if (hessenberg_) {
-        solve_hessenberg(M, ws.f1);
-        ws.matrix_is_zero = true;  // the elimination leaves it so
-    } else {
-        solve_sparse_lu(M, ws.f1);
-    }
-    const double N = norm(ws.f1, ws.y);
-    for (double& v : ws.f1) v = v / N;
 }
 
 Eedf EedfProblem::iterate(const Eedf& f0, double delta, Workspace& ws) const {

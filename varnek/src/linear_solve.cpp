@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "detail/avx2.hpp"
+#include "detail/hessenberg_elimination.hpp"
 #include "support/errors.hpp"
 
 namespace varnek {
@@ -27,59 +28,33 @@ void RowSpanMatrix::reshape(const std::vector<int>& begin, const std::vector<int
 
 void RowSpanMatrix::clear() { std::fill(values_.begin(), values_.end(), 0.0); }
 
-namespace {
-[[noreturn]] void singular() { throw support::Failure("The linear system of the EEDF step is singular"); }
-}  // namespace
+namespace detail {
+void singular_step_system() { throw support::Failure("The linear system of the EEDF step is singular"); }
+}  // namespace detail
 
 namespace {
+
+// The matrix as stored: every row is already made.
+struct StoredRows {
+    void form(int, double*) const {}
+    double below_diagonal(int l, const double* row) const { return row[l - 1]; }
+    [[gnu::always_inline]] void form_and_eliminate(int l, double* __restrict lower, const double* __restrict upper,
+                                                   double factor, int end) const {
+        for (int c = l; c < end; ++c) lower[c] -= factor * upper[c];
+    }
+};
 
 // Straight loops over two rows, which vector instructions take (AVX2 ones
 // where the processor has them).
-[[gnu::always_inline]] inline void eliminate_and_substitute(RowSpanMatrix& M, std::vector<double>& rhs) {
-    const int n = M.size();
-    for (int k = 0; k + 1 < n; ++k) {
-        double* __restrict upper = M.row(k);
-        double* __restrict lower = M.row(k + 1);
-        const int end = M.end(k);
-        // Only row k+1 has an entry below the diagonal in column k.
-        if (std::abs(lower[k]) > std::abs(upper[k])) {
-            for (int c = k; c < end; ++c) {
-                const double t = upper[c];
-                upper[c] = lower[c];
-                lower[c] = t;
-            }
-            std::swap(rhs[k], rhs[k + 1]);
-        }
-        const double pivot = upper[k];
-        if (pivot == 0.0) singular();
-        const double factor = lower[k] / pivot;
-        lower[k] = 0.0;
-        if (factor != 0.0) {
-            for (int c = k + 1; c < end; ++c) lower[c] -= factor * upper[c];
-            rhs[k + 1] -= factor * rhs[k];
-        }
-    }
-    // Left of the diagonal the elimination has left zeros; each row is
-    // cleared once it has given its unknown, so the matrix ends all zeros.
-    for (int r = n - 1; r >= 0; --r) {
-        double* row = M.row(r);
-        double sum = rhs[r];
-        for (int c = r + 1; c < M.end(r); ++c) sum -= row[c] * rhs[c];
-        if (row[r] == 0.0) singular();
-        rhs[r] = sum / row[r];
-        std::fill(row + r, row + M.end(r), 0.0);
-    }
-}
-
 VARNEK_AVX2 void eliminate_and_substitute_avx2(RowSpanMatrix& M, std::vector<double>& rhs) {
-    eliminate_and_substitute(M, rhs);
+    detail::eliminate_and_substitute(M, rhs, StoredRows{});
 }
 
 }  // namespace
 
 void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs) {
     if (detail::has_avx2()) return eliminate_and_substitute_avx2(M, rhs);
-    eliminate_and_substitute(M, rhs);
+    detail::eliminate_and_substitute(M, rhs, StoredRows{});
 }
 
 void solve_sparse_lu(const RowSpanMatrix& M, std::vector<double>& rhs) {
@@ -92,7 +67,7 @@ void solve_sparse_lu(const RowSpanMatrix& M, std::vector<double>& rhs) {
     A.setFromTriplets(entries.begin(), entries.end());
     Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
     lu.compute(A);
-    if (lu.info() != Eigen::Success) singular();
+    if (lu.info() != Eigen::Success) detail::singular_step_system();
     const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
     const Eigen::VectorXd x = lu.solve(b);
     std::copy(x.data(), x.data() + n, rhs.begin());

@@ -107,6 +107,8 @@ private:
     void assemble_Q(const Eedf& F0, Workspace& ws) const;
     // One step from ws.f0 into ws.f1, ws prepared for this problem.
     void step(double delta, Workspace& ws) const;
+    // ws.A: the drift-diffusion operator with the growth frequency nu.
+    void drift_diffusion(double nu, Workspace& ws) const;
     // Simpson integral of f(eps) sqrt(eps) over the centres, with y as buffer.
     double norm(const std::vector<double>& f, std::vector<double>& y) const;
 };

@@ -78,25 +78,33 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, cons
 
 namespace {
 
-// Per cell the electrons that leave it through the process, then weighted by
-// the EEDF of the cell. Segments without cross-section would add zeros.
-// Cells without segments have P = +0: with a finite EEDF there they add
-// +0 or -0 to a sum that starts at +0, which changes nothing, and are skipped.
-double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, const std::vector<double>& r,
-                           std::vector<double>& P) {
-    // Segments lie in ascending cells: they reach the cells from the first
-    // segment's to the last one's, and only those need clearing when only
-    // those are summed.
-    std::size_t first = 0, last = F0.size();
-    if (finite) {
-        first = cache.size() > 0 ? static_cast<std::size_t>(cache.cell.front()) : 0;
-        last = cache.size() > 0 ? static_cast<std::size_t>(cache.cell.back()) + 1 : 0;
-    }
-    P.resize(F0.size());
-    std::fill(P.begin() + static_cast<std::ptrdiff_t>(first), P.begin() + static_cast<std::ptrdiff_t>(last), 0.0);
-    for (std::size_t p = 0; p < cache.size(); ++p) P[static_cast<std::size_t>(cache.cell[p])] += GAMMA * r[p];
+// Per cell the electrons that leave it through the process (GAMMA times the
+// integrals of its segments, in segment order), weighted by the EEDF of the
+// cell and summed over the cells in ascending order. Segments lie in
+// ascending cells, so a cell's segments are neighbours and their sum is kept
+// in a register. A cell without segments adds F0 times +0: with a finite
+// EEDF that is a zero, which leaves the sum as it is (it starts at +0 and
+// never becomes -0), so such cells are skipped; otherwise every cell counts.
+double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, const std::vector<double>& r) {
+    const std::size_t segments = cache.size();
+    const int* const cell = cache.cell.data();
+    const double* const scattered = r.data();
     double k = 0.0;
-    for (std::size_t l = first; l < last; ++l) k += F0[l] * P[l];
+    std::size_t p = 0;
+    if (finite) {
+        while (p < segments) {
+            const int l = cell[p];
+            double P = 0.0;
+            for (; p < segments && cell[p] == l; ++p) P += GAMMA * scattered[p];
+            k += F0[static_cast<std::size_t>(l)] * P;
+        }
+        return k;
+    }
+    for (std::size_t l = 0; l < F0.size(); ++l) {
+        double P = 0.0;
+        for (; p < segments && static_cast<std::size_t>(cell[p]) == l; ++p) P += GAMMA * scattered[p];
+        k += F0[l] * P;
+    }
     return k;
 }
 
@@ -108,8 +116,7 @@ bool all_finite(const Eedf& F0) {
 
 double rate_coefficient(const Grid& grid, const Eedf& F0, const std::vector<double>& g, const Process& process) {
     check_grid_cache(process, grid);
-    std::vector<double> P;
-    return rate_from_integrals(F0, all_finite(F0), process.grid_cache, process.scatterings(g, grid.c), P);
+    return rate_from_integrals(F0, all_finite(F0), process.grid_cache, process.scatterings(g, grid.c));
 }
 
 std::vector<double> rate_coefficients(const Grid& grid, const Eedf& F0, const std::vector<double>& g,
@@ -117,12 +124,12 @@ std::vector<double> rate_coefficients(const Grid& grid, const Eedf& F0, const st
     for (const Process* process : processes) check_grid_cache(*process, grid);
     EndExponentials ends;
     ends.prepare(grid, g);
-    std::vector<double> rates, r, P;
+    std::vector<double> rates, r;
     rates.reserve(processes.size());
     const bool finite = all_finite(F0);
     for (const Process* process : processes) {
         ends.integrals(*process, r);
-        rates.push_back(rate_from_integrals(F0, finite, process->grid_cache, r, P));
+        rates.push_back(rate_from_integrals(F0, finite, process->grid_cache, r));
     }
     return rates;
 }

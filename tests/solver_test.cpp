@@ -12,6 +12,7 @@
 #include "support/log.hpp"
 #include "varnek/parser.hpp"
 #include "varnek/solver.hpp"
+#include "varnek/step_pattern.hpp"
 
 using namespace varnek;
 using support::Failure;
@@ -224,6 +225,28 @@ TEST(GridCache, RefusesAThresholdThatIsNotANumber) {
     exc.threshold = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(exc.set_grid_cache(grid), Failure);
     EXPECT_EQ(exc.cached_grid, nullptr);
+}
+
+TEST(StepPattern, MadeOncePerSetOfProcesses) {
+    CollisionSet set(toy_gas());
+    const auto grid = pipeline_grid();
+    set.build_grid_caches(grid);
+    StepPatterns patterns;
+    const Reactions both = reactions_of(set.targets(), {0.6, 0.4});
+    const Reactions only_x = reactions_of(set.targets(), {1.0, 0.0});
+    const auto kept = patterns.of(grid->n, both.inelastic);
+    // Other densities, the same processes: the same pattern.
+    EXPECT_EQ(patterns.of(grid->n, reactions_of(set.targets(), {0.1, 0.9}).inelastic), kept);
+    const auto without_y = patterns.of(grid->n, only_x.inelastic);
+    EXPECT_NE(without_y, kept);
+    EXPECT_NE(without_y->row_end, kept->row_end);  // Y's excitation lands electrons 3 eV lower
+    for (const auto& [reactions, made] : {std::pair{&both, kept}, std::pair{&only_x, without_y}}) {
+        const StepPattern plain = step_pattern(grid->n, reactions->inelastic);
+        EXPECT_EQ(made->row_begin, plain.row_begin);
+        EXPECT_EQ(made->row_end, plain.row_end);
+        EXPECT_EQ(made->room, plain.room);
+        EXPECT_EQ(made->hessenberg, plain.hessenberg);
+    }
 }
 
 TEST(InelasticOperator, ColumnSumsGiveTheGrowthFrequency) {

@@ -88,6 +88,7 @@ struct Calculator::Prepared {
     std::shared_ptr<const varnek::Grid> grid;
     varnek::CollisionSet collisions;
     detail::SignatureIndex signatures;
+    mutable varnek::StepPatterns patterns;  // of the step matrix, by the processes of a point
 
     // `path` names the text in messages.
     Prepared(std::filesystem::path cs_path, const std::string& text)
@@ -139,7 +140,8 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
         densities[static_cast<std::size_t>(index)] = point.x.*fraction;
     }
     detail::SteadyState steady =
-        detail::steady_state(d.grid, varnek::reactions_of(d.collisions.targets(), densities), point.tgas_k, point.en_td);
+        detail::steady_state(d.grid, varnek::reactions_of(d.collisions.targets(), densities), point.tgas_k, point.en_td,
+                             d.patterns);
 
     PointResult result;
     result.point = point;

@@ -17,10 +17,11 @@ double per_drift(double frequency, double drift) { return frequency == 0.0 ? 0.0
 }  // namespace
 
 SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
-                         double tgas_k, double en_td) {
+                         double tgas_k, double en_td, varnek::StepPatterns& patterns) {
     const double kT = tgas_k * varnek::KB / varnek::ELECTRONVOLT;
     const double EN = en_td * varnek::TOWNSEND;
-    const varnek::EedfProblem problem(grid, std::move(reactions), kT, EN);
+    std::shared_ptr<const varnek::StepPattern> pattern = patterns.of(grid->n, reactions.inelastic);
+    const varnek::EedfProblem problem(grid, std::move(reactions), kT, EN, std::move(pattern));
 
     // The buffers of the steps stay with the thread, for its next point.
     thread_local varnek::Workspace workspace;

@@ -70,6 +70,7 @@ struct SwarmCalculator::Prepared {
     std::vector<std::size_t> targets;  // of the species, among the set's targets
     detail::SignatureIndex signatures;
     std::vector<Superelastic> superelastic;
+    mutable varnek::StepPatterns patterns;  // of the step matrix, by the processes of a point
 
     Prepared(const Calculator& cross_sections, std::vector<std::string> names, const SwarmOptions& options)
         : calculator(cross_sections),
@@ -134,7 +135,7 @@ SwarmResult SwarmCalculator::solve(const SwarmPoint& point) const {
         reactions.inelastic.push_back({collisions.targets()[s.ground].get(), s.process.get(), excited});
     }
 
-    detail::SteadyState steady = detail::steady_state(grid, std::move(reactions), point.tgas_k, point.en_td);
+    detail::SteadyState steady = detail::steady_state(grid, std::move(reactions), point.tgas_k, point.en_td, d.patterns);
 
     SwarmResult result;
     result.point = point;

@@ -93,74 +93,32 @@ void check_grid_caches(const std::vector<Reaction>& reactions, const Grid& grid)
 
 }  // namespace
 
-EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, double kT, double EN)
-    : EedfProblem(grid, reactions, boundary_coefficients(*grid, reactions, kT, EN)) {}
+EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, double kT, double EN,
+                         std::shared_ptr<const StepPattern> pattern)
+    : EedfProblem(grid, reactions, boundary_coefficients(*grid, reactions, kT, EN), std::move(pattern)) {}
 
-EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, BoundaryCoefficients coefficients)
+EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, BoundaryCoefficients coefficients,
+                         std::shared_ptr<const StepPattern> pattern)
     : grid_(std::move(grid)),
       reactions_(std::move(reactions)),
       coefficients_(std::move(coefficients)),
       d32_(cell_d32(*grid_)),
-      centre_rule_(grid_->c) {
+      centre_rule_(grid_->c),
+      pattern_(std::move(pattern)) {
     check_grid_caches(reactions_.inelastic, *grid_);
     check_grid_caches(reactions_.growth, *grid_);
     sqrt_b_.resize(grid_->b.size());
     for (std::size_t k = 0; k < sqrt_b_.size(); ++k) sqrt_b_[k] = std::sqrt(grid_->b[k]);
     sqrt_c_.resize(grid_->c.size());
     for (std::size_t k = 0; k < sqrt_c_.size(); ++k) sqrt_c_[k] = std::sqrt(grid_->c[k]);
-    find_pattern();
-}
-
-void EedfProblem::find_pattern() {
-    const int n = grid_->n;
-    const auto N = static_cast<std::size_t>(n);
-    row_begin_.resize(N);
-    row_end_.resize(N);
-    for (int l = 0; l < n; ++l) {  // the three diagonals of the drift-diffusion operator
-        row_begin_[l] = std::max(l - 1, 0);
-        row_end_[l] = std::min(l + 2, n);
-    }
-    hessenberg_ = true;
-    // Every segment puts entries at (land, cell) and (cell, cell), also one
-    // without cross-section, whose entries are zeros. (cell, cell) lies on
-    // the diagonal, inside the three diagonals already there. Within a
-    // process both cells grow with the energy: a run of one landing cell
-    // spans the cells from its first segment's to its last one's.
-    int* begin = row_begin_.data();
-    int* end = row_end_.data();
-    const auto add = [&](const std::vector<int>& land, const std::vector<int>& cell) {
-        const std::size_t segments = land.size();
-        for (std::size_t p = 0; p < segments;) {
-            const int row = land[p];
-            const int first = cell[p];
-            for (++p; p < segments && land[p] == row;) ++p;
-            const int last = cell[p - 1];
-            begin[row] = std::min(begin[row], first);
-            end[row] = std::max(end[row], last + 1);
-            hessenberg_ = hessenberg_ && row <= first + 1;
-        }
-    };
-    for (const Reaction& reaction : reactions_.inelastic) {
-        const GridCache& cache = reaction.process->grid_cache;
-        add(cache.land, cache.cell);
-        add(cache.idle_land, cache.idle_cell);
-    }
-    // Elimination with row exchanges widens each row to the end of the rows
-    // above it and of the row below it.
-    room_ = row_end_;
-    if (hessenberg_) {
-        int widest = 0;
-        for (int l = 0; l < n; ++l) {
-            widest = std::max({widest, row_end_[l], l + 1 < n ? row_end_[l + 1] : 0});
-            room_[l] = widest;
-        }
-    }
+    if (!pattern_) pattern_ = std::make_shared<const StepPattern>(step_pattern(grid_->n, reactions_.inelastic));
 }
 
 void Workspace::prepare(const EedfProblem& problem) {
     const auto n = static_cast<std::size_t>(problem.grid_->n);
-    if (!matrix.has_shape(problem.row_begin_, problem.room_)) {
-        matrix.reshape(problem.row_begin_, problem.room_);
+    const StepPattern& pattern = *problem.pattern_;
+    if (!matrix.has_shape(pattern.row_begin, pattern.room)) {
+        matrix.reshape(pattern.row_begin, pattern.room);
         matrix_is_zero = true;
     }
     for (auto* v : {&g, &qf, &f0, &f1, &y, &G, &q_lower, &q_diag, &q_upper}) v->resize(n);
@@ -225,12 +183,13 @@ void EedfProblem::step(double delta, Workspace& ws) const {
     RowSpanMatrix& M = ws.matrix;
     ws.f1 = f0;
     ws.matrix_is_zero = false;
-    if (hessenberg_) {
+    const StepPattern& pattern = *pattern_;
+    if (pattern.hessenberg) {
         // Q F summed for the growth frequency; the rows of
         // I + delta A - delta Q are made from Q as the elimination reaches them.
-        row_products(M, row_begin_, row_end_, f0, ws.qf, KeepEntries{});
+        row_products(M, pattern.row_begin, pattern.row_end, f0, ws.qf, KeepEntries{});
         drift_diffusion(sum_of(ws.qf), ws);
-        solve_step_system(M, row_end_, ws.A, delta, ws.f1);
+        solve_step_system(M, pattern.row_end, ws.A, delta, ws.f1);
         ws.matrix_is_zero = true;  // the elimination leaves it so
     } else {
         // M = I + delta A - delta Q in place of Q. A depends on the growth
@@ -243,7 +202,7 @@ void EedfProblem::step(double delta, Workspace& ws) const {
             ws.q_diag[l] = row[l];
             ws.q_upper[l] = l + 1 < n ? row[l + 1] : 0.0;
         }
-        row_products(M, row_begin_, row_end_, f0, ws.qf, [delta](double q) { return 0 - delta * q; });
+        row_products(M, pattern.row_begin, pattern.row_end, f0, ws.qf, [delta](double q) { return 0 - delta * q; });
         drift_diffusion(sum_of(ws.qf), ws);
         const Tridiagonal& A = ws.A;
         for (int l = 0; l < n; ++l) {
@@ -344,7 +303,7 @@ double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
         for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
         for (std::size_t p = 0; p < segments; ++p) M.at(cache.cell[p], cache.cell[p]) += -r[p];
     }
-    row_products(M, row_begin_, row_end_, F0, ws.qf, [](double) { return 0.0; });
+    row_products(M, pattern_->row_begin, pattern_->row_end, F0, ws.qf, [](double) { return 0.0; });
     ws.matrix_is_zero = true;  // every entry of Q was in a row span and is now 0
     return sum_of(ws.qf) / GAMMA;
 }

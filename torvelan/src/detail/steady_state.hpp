@@ -6,6 +6,7 @@
 #include "varnek/eedf.hpp"
 #include "varnek/grid.hpp"
 #include "varnek/reaction.hpp"
+#include "varnek/step_pattern.hpp"
 
 namespace torvelan::detail {
 
@@ -26,9 +27,10 @@ struct SteadyState {
 
 // Iterates from the 1 eV Maxwellian, with up to 1000 steps, to the steady
 // EEDF of `reactions` at gas temperature tgas_k (K) and field en_td (Td).
+// The step matrix's pattern comes from `patterns`, kept with the processes.
 // Throws ConvergenceError when it does not converge.
 SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
-                         double tgas_k, double en_td);
+                         double tgas_k, double en_td, varnek::StepPatterns& patterns);
 
 // Copies the convergence figures and swarm parameters of `steady` into a
 // result (a PointResult or a SwarmResult: both carry the same fields).

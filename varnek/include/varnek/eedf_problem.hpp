@@ -12,6 +12,7 @@
 #include "varnek/linear_solve.hpp"
 #include "varnek/reaction.hpp"
 #include "varnek/simpson.hpp"
+#include "varnek/step_pattern.hpp"
 
 namespace varnek {
 
@@ -57,13 +58,18 @@ private:
 class EedfProblem {
 public:
     // Prepares the coefficients for gas temperature kT (eV) and field EN (V m²).
-    EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, double kT, double EN);
+    // `pattern`, when given, is the step_pattern of these inelastic
+    // reactions on this grid, made for an earlier point; else it is made here.
+    EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, double kT, double EN,
+                std::shared_ptr<const StepPattern> pattern = nullptr);
     // With coefficients prepared elsewhere.
-    EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, BoundaryCoefficients coefficients);
+    EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, BoundaryCoefficients coefficients,
+                std::shared_ptr<const StepPattern> pattern = nullptr);
 
     const std::shared_ptr<const Grid>& grid() const { return grid_; }
     const Reactions& reactions() const { return reactions_; }
     const BoundaryCoefficients& coefficients() const { return coefficients_; }
+    const StepPattern& pattern() const { return *pattern_; }
 
     // One implicit pseudo-time step of length delta from f0: the operators
     // linearised at f0, (I + delta A - delta Q) f1 = f0 solved and normalised.
@@ -97,13 +103,7 @@ private:
     std::vector<double> sqrt_b_, sqrt_c_;  // square roots of the boundaries and centres
     SimpsonRule centre_rule_;              // Simpson's rule over the centres
 
-    // Where the step matrix can hold entries: row l in columns
-    // [row_begin[l], row_end[l]), and the wider room that elimination with
-    // row exchanges fills when the matrix is upper Hessenberg.
-    std::vector<int> row_begin_, row_end_, room_;
-    bool hessenberg_ = true;
-
-    void find_pattern();
+    std::shared_ptr<const StepPattern> pattern_;  // where the step matrix can hold entries
     void assemble_Q(const Eedf& F0, Workspace& ws) const;
     // One step from ws.f0 into ws.f1, ws prepared for this problem.
     void step(double delta, Workspace& ws) const;

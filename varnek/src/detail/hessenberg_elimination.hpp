@@ -11,6 +11,7 @@
 //   form_and_eliminate(l, lower, upper, factor, end)
 //                            row l made and upper times factor taken from it
 //                            over the columns [l, end).
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>

@@ -17,9 +17,9 @@ double* room_for(std::vector<double>& v, std::size_t size) {
 }
 
 // The closed form of every segment times `scale`: its log-slope and the
-// energies and exponentials at its ends picked by index. With no two arrays overlapping,
-// the compiler turns the loop into vector instructions (with gathers where
-// AVX2 is there).
+// energies and exponentials at its ends picked by index. With no two arrays
+// overlapping, the compiler turns the loop into vector instructions (AVX2
+// ones where the processor has them).
 [[gnu::always_inline]] inline void segment_integrals_loop(
     std::size_t m, const int* __restrict cell, const int* __restrict lower, const int* __restrict upper,
     const double* __restrict g, const double* __restrict x, const double* __restrict E,

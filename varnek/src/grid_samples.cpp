@@ -15,19 +15,17 @@ void GridSamples::fill(const Interpolant& sigma, const Grid& grid) const {
         sigma.at_ascending(grid.c.data(), grid.c.size(), centres.get());
         boundaries_ = std::move(boundaries);
         centres_ = std::move(centres);
-        boundary_count_ = grid.b.size();
-        centre_count_ = grid.c.size();
     });
 }
 
 std::span<const double> GridSamples::at_boundaries(const Interpolant& sigma, const Grid& grid) const {
     fill(sigma, grid);
-    return {boundaries_.get(), boundary_count_};
+    return {boundaries_.get(), grid.b.size()};
 }
 
 std::span<const double> GridSamples::at_centres(const Interpolant& sigma, const Grid& grid) const {
     fill(sigma, grid);
-    return {centres_.get(), centre_count_};
+    return {centres_.get(), grid.c.size()};
 }
 
 namespace {

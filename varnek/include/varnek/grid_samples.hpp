@@ -24,9 +24,8 @@ public:
 
 private:
     mutable std::once_flag filled_;
-    // Written once, without being cleared first.
+    // Written once, without being cleared first; as long as the grid's b and c.
     mutable std::unique_ptr<double[]> boundaries_, centres_;
-    mutable std::size_t boundary_count_ = 0, centre_count_ = 0;
 
     void fill(const Interpolant& sigma, const Grid& grid) const;
 };

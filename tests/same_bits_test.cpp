@@ -17,6 +17,7 @@
 #include "varnek/collision_set.hpp"
 #include "varnek/constants.hpp"
 #include "varnek/end_exponentials.hpp"
+#include "varnek/expm1_each.hpp"
 #include "varnek/grid_samples.hpp"
 #include "varnek/inelastic_operator.hpp"
 #include "varnek/interpolant.hpp"
@@ -116,6 +117,49 @@ TEST(SameBits, SharedBoundaryExponentialsAsEachSegmentOnItsOwn) {
                     ASSERT_EQ(bits(fast[p]), bits(plain[p])) << process->display() << " segment " << p;
             }
     }
+}
+
+// Arguments of every size and both signs, with most of them in the range the
+// polynomial covers and the rest mixed into the same groups of four: the
+// ends of that range and their neighbours, zeros, subnormals, infinities,
+// NaN and arguments large enough to overflow, in arrays of every length.
+TEST(SameBits, Expm1EachAsStdExpm1) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double beyond = std::bit_cast<double>(std::uint64_t{0x3FD62E4300000000});
+    std::vector<double> special{0.0, -0.0, 0x1p-54, std::nextafter(0x1p-54, 0.0), std::nextafter(0x1p-54, 1.0),
+                                beyond, std::nextafter(beyond, 0.0), std::nextafter(beyond, 1.0), 0.5, 1.0, 20.0,
+                                700.0, 710.0, -40.0, -1000.0, 5e-324, 1e-310, inf, -inf,
+                                std::numeric_limits<double>::quiet_NaN()};
+    for (std::size_t k = 0, m = special.size(); k < m; ++k) special.push_back(-special[k]);
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto argument = [&] {
+        const double size = u(rng) < 0.9 ? std::pow(2.0, -56 + 55 * u(rng)) : std::pow(2.0, -1074 + 1085 * u(rng));
+        const double x = u(rng) < 0.05 ? special[rng() % special.size()] : size;
+        return u(rng) < 0.5 ? -x : x;
+    };
+    std::vector<double> x;
+    for (int trial = 0; trial < 4000; ++trial) {
+        x.resize(trial % 9 == 0 ? trial % 7 : 500 + trial % 5);
+        for (double& v : x) v = argument();
+        if (trial == 0) x = special;
+        std::vector<double> each = x;
+        expm1_each(each);
+        for (std::size_t k = 0; k < x.size(); ++k)
+            ASSERT_EQ(bits(each[k]), bits(std::expm1(x[k]))) << std::hexfloat << x[k];
+    }
+}
+
+// Where the processor has AVX2 and FMA the batched form is expected to be
+// used; if the C library's expm1 no longer matches it, speed is lost (never
+// bits), and this says so.
+TEST(SameBits, Expm1EachVectorisedWhereTheProcessorAllows) {
+#if defined(__x86_64__)
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    EXPECT_TRUE(expm1_each_is_vectorised());
+#else
+    GTEST_SKIP() << "scalar only";
+#endif
 }
 
 TEST(SameBits, RateCoefficientsTogetherAsOneByOne) {

@@ -1,9 +1,11 @@
 #include "varnek/end_exponentials.hpp"
 
 #include <cmath>
+#include <span>
 
 #include "detail/avx2.hpp"
 #include "detail/linexp_detail.hpp"
+#include "varnek/expm1_each.hpp"
 
 namespace varnek {
 
@@ -67,9 +69,10 @@ void EndExponentials::fill_boundaries(Slopes& s) {
     const std::vector<double>& c = grid_->c;
     double* E = room_for(s.expm1, 2 * n);
     for (std::size_t j = 0; j < n; ++j) {
-        E[j] = detail::exp_factor(s.slope[j], b[j], c[j]);
-        E[n + j] = detail::exp_factor(s.slope[j], b[j + 1], c[j]);
+        E[j] = detail::exp_exponent(s.slope[j], b[j], c[j]);
+        E[n + j] = detail::exp_exponent(s.slope[j], b[j + 1], c[j]);
     }
+    expm1_each({E, 2 * n});
     s.ready = true;
 }
 
@@ -91,8 +94,9 @@ void EndExponentials::integrals(const Process& process, std::vector<double>& r, 
     for (std::size_t q = 0; q < inner; ++q) {
         const auto j = static_cast<std::size_t>(cache.inner_cell[q]);
         x[own + q] = cache.inner[q];
-        E[own + q] = detail::exp_factor(g[j], cache.inner[q], c[j]);
+        E[own + q] = detail::exp_exponent(g[j], cache.inner[q], c[j]);
     }
+    expm1_each({E + own, inner});
     const std::size_t segments = cache.size();
     segment_integrals(segments, cache.cell.data(), cache.lower.data(), cache.upper.data(), g, x, E, cache.c0.data(),
                       cache.c1.data(), scale, room_for(r, segments));

@@ -12,8 +12,9 @@ namespace varnek {
 // expm1(g_j ((-x) + c_j)) at both of its ends x, with j its cell; at a grid
 // boundary that value is the same for every process, so it is evaluated
 // once here for all of them, and only a process's own inner nodes cost an
-// exponential of their own. Same expression on the same operands: the
-// integrals are those of evaluating every segment on its own, bit for bit.
+// exponential of their own; both are evaluated in batches (expm1_each).
+// Same expression on the same operands: the integrals are those of
+// evaluating every segment on its own, bit for bit.
 // Buffers are kept from call to call; one object per thread.
 class EndExponentials {
 public:

@@ -26,6 +26,7 @@ inline double linexp_from_ends(double c0, double c1, double g2, double g3, doubl
 }
 
 // The exponent is g (x0 - x), formed as g ((-x) + x0).
-inline double exp_factor(double g, double x, double x0) { return std::expm1(g * ((-x) + x0)); }
+inline double exp_exponent(double g, double x, double x0) { return g * ((-x) + x0); }
+inline double exp_factor(double g, double x, double x0) { return std::expm1(exp_exponent(g, x, x0)); }
 
 }  // namespace varnek::detail

@@ -7,9 +7,11 @@
 #include "command/command_line.hpp"
 #include "command/exit_status.hpp"
 #include "command/usage_error.hpp"
+#include "support/large_pages.hpp"
 #include "torvelan/errors.hpp"
 
 int main(int argc, char* argv[]) {
+    support::prefer_large_pages();
     try {
         return command::run_command_line(argc, argv);
     } catch (const command::UsageError& e) {

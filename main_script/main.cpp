@@ -1,11 +1,11 @@
 // main_script: the energy-branching coefficients of one operating point.
 #include "main_script/exit_status.hpp"
-#include "main_script/large_pages.hpp"
 #include "main_script/run.hpp"
 #include "main_script/startup.hpp"
+#include "support/large_pages.hpp"
 
 int main(int argc, char* argv[]) {
-    main_script::prefer_large_pages();
+    support::prefer_large_pages();
     const auto calculator = main_script::start_up();
     if (!calculator) return main_script::exit_status::startup_failed;
     return main_script::run({argv + 1, argv + argc}, *calculator);

@@ -1,13 +1,15 @@
 #pragma once
 
-namespace main_script {
+namespace support {
 
 // Asks for the heap in huge pages (2 MiB) where the system grants them on
 // request. A run touches a few megabytes once; on a virtual machine each
 // first touch of a 4 KiB page costs tens of microseconds, so one fault per
 // 2 MiB instead of 512 takes most of the page faults out of a run. Large
 // blocks come from the heap too, and freed memory stays with the process.
-// Does nothing where the C library or the system cannot do this.
+// Does nothing where the C library or the system cannot do this. It changes
+// how the whole process allocates: for a program's main, before anything
+// else; a library leaves it to the program.
 void prefer_large_pages();
 
-}  // namespace main_script
+}  // namespace support

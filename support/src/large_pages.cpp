@@ -1,4 +1,4 @@
-#include "main_script/large_pages.hpp"
+#include "support/large_pages.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-namespace main_script {
+namespace support {
 
 void prefer_large_pages() {
 #if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -38,4 +38,4 @@ void prefer_large_pages() {
 #endif
 }
 
-}  // namespace main_script
+}  // namespace support

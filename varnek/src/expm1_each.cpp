@@ -31,6 +31,8 @@ namespace varnek {
 
 namespace {
 
+#if defined(__x86_64__)
+
 // |x| in [2^-54, bits 0x3FD62E43'00000000): the arguments the library sends
 // to its polynomial without any reduction.
 constexpr double SMALLEST = 0x1p-54;
@@ -41,8 +43,6 @@ constexpr double Q2 = std::bit_cast<double>(std::uint64_t{0x3F5A01A019FE5585});
 constexpr double Q3 = std::bit_cast<double>(std::uint64_t{0xBF14CE199EAADBB7});
 constexpr double Q4 = std::bit_cast<double>(std::uint64_t{0x3ED0CFCA86E65239});
 constexpr double Q5 = std::bit_cast<double>(std::uint64_t{0xBE8AFDB76E09C32D});
-
-#if defined(__x86_64__)
 
 #define VARNEK_AVX2_FMA __attribute__((target("avx2,fma")))
 

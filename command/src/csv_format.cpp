@@ -10,7 +10,10 @@ class CsvFormat : public TableFormat {
 public:
     std::string header(const TableShape& shape) const override {
         std::string line;
-        for (std::size_t c = 0; c < shape.columns.size(); ++c) line += (c ? "," : "") + csv_field(shape.columns[c]);
+        for (std::size_t c = 0; c < shape.columns.size(); ++c) {
+            if (c > 0) line += ',';
+            line += csv_field(shape.columns[c]);
+        }
         return line + '\n';
     }
 

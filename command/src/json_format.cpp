@@ -19,7 +19,10 @@ class JsonFormat : public TableFormat {
 public:
     std::string header(const TableShape& shape) const override {
         std::string text = "{\"columns\":[";
-        for (std::size_t c = 0; c < shape.columns.size(); ++c) text += (c ? "," : "") + json_string(shape.columns[c]);
+        for (std::size_t c = 0; c < shape.columns.size(); ++c) {
+            if (c > 0) text += ',';
+            text += json_string(shape.columns[c]);
+        }
         return text + "],\n\"rows\":[\n";
     }
 

@@ -43,7 +43,7 @@ void row_products(RowSpanMatrix& M, const std::vector<int>& begin, const std::ve
                   const std::vector<double>& f, std::vector<double>& out, const Scale& scale) {
     const int n = M.size();
     constexpr int ROWS = 4;
-    const auto take = [&f, &scale](double* row, int c, double& sum) {
+    const auto take = [&](double* row, int c, double& sum) {
         const double q = row[c];
         sum += q * f[c];
         if constexpr (!std::is_same_v<Scale, KeepEntries>) row[c] = scale(q);

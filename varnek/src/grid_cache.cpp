@@ -110,7 +110,7 @@ GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, con
     sigma.at_ascending(nodes.data(), m, sigma0.get());
     linear_coefficients(segments, nodes.data(), sigma0.get(), c0.get(), c1.get());
     std::size_t active = 0;
-    for (std::size_t p = 0; p < segments; ++p) active += (c0[p] != 0.0) | (c1[p] != 0.0);
+    for (std::size_t p = 0; p < segments; ++p) active += static_cast<std::size_t>(c0[p] != 0.0 || c1[p] != 0.0);
 
     for (auto* v : {&cache.cell, &cache.land, &cache.lower, &cache.upper}) v->resize(active);
     for (auto* v : {&cache.c0, &cache.c1}) v->resize(active);

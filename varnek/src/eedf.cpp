@@ -62,4 +62,8 @@ std::vector<double> cell_d32(const Grid& grid) {
     return d32;
 }
 
+bool all_finite(const Eedf& f) {
+    return std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace varnek

@@ -80,10 +80,6 @@ void row_products(RowSpanMatrix& M, const std::vector<int>& begin, const std::ve
     }
 }
 
-bool all_finite(const Eedf& f) {
-    return std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); });
-}
-
 void check_grid_caches(const std::vector<Reaction>& reactions, const Grid& grid) {
     for (const Reaction& r : reactions)
         if (r.process->cached_grid.get() != &grid)

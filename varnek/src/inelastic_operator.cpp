@@ -108,10 +108,6 @@ double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, 
     return k;
 }
 
-bool all_finite(const Eedf& F0) {
-    return std::all_of(F0.begin(), F0.end(), [](double v) { return std::isfinite(v); });
-}
-
 }  // namespace
 
 double rate_coefficient(const Grid& grid, const Eedf& F0, const std::vector<double>& g, const Process& process) {

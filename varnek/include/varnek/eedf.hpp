@@ -28,6 +28,9 @@ Eedf normalized(const Grid& grid, const Eedf& f);
 // with F constant on the cell.
 double mean_energy(const Grid& grid, const Eedf& F0);
 
+// Whether every value is finite (neither infinite nor NaN).
+bool all_finite(const Eedf& f);
+
 // b_{k+1}^1.5 - b_k^1.5 of every cell, the weight of a cell in the norm.
 std::vector<double> cell_d32(const Grid& grid);
 

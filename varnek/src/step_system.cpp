@@ -20,12 +20,12 @@ public:
         const double q_diag = row[l];
         const double q_upper = l + 1 < n_ ? row[l + 1] : 0.0;
         for (int c = M_.begin(l); c < q_end_[l]; ++c) row[c] = 0 - delta_ * row[c];
-        if (l > 0) row[l - 1] = delta_ * lower_[l] - delta_ * q_lower;
+        if (l > 0) row[l - 1] = below(l, q_lower);
         row[l] = diagonal(l, q_diag);
         if (l + 1 < n_) row[l + 1] = above_diagonal(l, q_upper);
     }
 
-    double below_diagonal(int l, const double* row) const { return delta_ * lower_[l] - delta_ * row[l - 1]; }
+    double below_diagonal(int l, const double* row) const { return below(l, row[l - 1]); }
 
     // Row l (l >= 1) lies in [l - 1, q_end[l]) and q_end[l] <= end: the
     // room of the row above reaches every entry of this one.
@@ -50,6 +50,8 @@ private:
     double delta_;
     int n_;
 
+    // The entries of row l on the three diagonals from Q's entry q there.
+    double below(int l, double q) const { return delta_ * lower_[l] - delta_ * q; }
     double diagonal(int l, double q) const { return (1 + delta_ * diag_[l]) - delta_ * q; }
     double above_diagonal(int l, double q) const { return delta_ * upper_[l] - delta_ * q; }
 };

@@ -7,15 +7,17 @@
 namespace varnek {
 
 void GridSamples::fill(const Interpolant& sigma, const Grid& grid) const {
+    if (filled_.load(std::memory_order_acquire)) return;
+    const std::lock_guard lock(filling_);
+    if (filled_.load(std::memory_order_relaxed)) return;
     // A failed evaluation throws and leaves the flag unset: the next call tries again.
-    std::call_once(filled_, [&] {
-        auto boundaries = std::make_unique_for_overwrite<double[]>(grid.b.size());
-        auto centres = std::make_unique_for_overwrite<double[]>(grid.c.size());
-        sigma.at_ascending(grid.b.data(), grid.b.size(), boundaries.get());
-        sigma.at_ascending(grid.c.data(), grid.c.size(), centres.get());
-        boundaries_ = std::move(boundaries);
-        centres_ = std::move(centres);
-    });
+    auto boundaries = std::make_unique_for_overwrite<double[]>(grid.b.size());
+    auto centres = std::make_unique_for_overwrite<double[]>(grid.c.size());
+    sigma.at_ascending(grid.b.data(), grid.b.size(), boundaries.get());
+    sigma.at_ascending(grid.c.data(), grid.c.size(), centres.get());
+    boundaries_ = std::move(boundaries);
+    centres_ = std::move(centres);
+    filled_.store(true, std::memory_order_release);
 }
 
 std::span<const double> GridSamples::at_boundaries(const Interpolant& sigma, const Grid& grid) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -23,7 +24,11 @@ public:
     std::span<const double> at_centres(const Interpolant& sigma, const Grid& grid) const;
 
 private:
-    mutable std::once_flag filled_;
+    // Once filled, readers see it without a lock. (std::call_once would do,
+    // but the C library wakes waiters with a system call on every first
+    // fill, even without any: tens of them in a short run.)
+    mutable std::atomic<bool> filled_{false};
+    mutable std::mutex filling_;
     // Written once, without being cleared first; as long as the grid's b and c.
     mutable std::unique_ptr<double[]> boundaries_, centres_;
 

@@ -205,6 +205,32 @@ TEST(GridCache, BuiltOncePerGridObject) {
     }
 }
 
+// A builder keeps its working arrays from process to process: every cache
+// of the shipped set, built by one builder in set order, as each process's
+// own built afresh in reverse order.
+TEST(GridCache, ABuilderReusedGivesEachProcessItsOwnCache) {
+    const auto grid = pipeline_grid();
+    CollisionSet shared(shipped_records());
+    CollisionSet fresh(shipped_records());
+    shared.build_grid_caches(grid);
+    std::vector<Process*> alone;
+    for (const auto& target : fresh.targets())
+        for (Process* process : target->everything()) alone.push_back(process);
+    for (auto p = alone.rbegin(); p != alone.rend(); ++p) (*p)->set_grid_cache(grid);
+    std::size_t k = 0;
+    for (const auto& target : shared.targets())
+        for (const Process* process : target->everything()) {
+            const GridCache& a = process->grid_cache;
+            const GridCache& b = alone[k++]->grid_cache;
+            EXPECT_TRUE(a.cell == b.cell && a.land == b.land && a.lower == b.lower && a.upper == b.upper &&
+                        a.c0 == b.c0 && a.c1 == b.c1 && a.inner == b.inner && a.inner_cell == b.inner_cell &&
+                        a.idle_cell == b.idle_cell && a.idle_land == b.idle_land &&
+                        a.lands_in_own_cell == b.lands_in_own_cell)
+                << process->display();
+        }
+    EXPECT_EQ(k, alone.size());
+}
+
 TEST(GridCache, ThresholdAboveTheGridGivesNoSegments) {
     auto grid = pipeline_grid();
     Process high(record("EXCITATION", "X", "X**", {{150, 0}, {200, 1e-20}}, {.threshold = 150.0}));

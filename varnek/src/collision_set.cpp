@@ -86,8 +86,9 @@ Process& CollisionSet::search(const std::string& target_name, const std::string&
 Process& CollisionSet::search(const std::string& signature) const { return *search_all(signature).front(); }
 
 void CollisionSet::build_grid_caches(const std::shared_ptr<const Grid>& grid) {
+    GridCacheBuilder builder;
     for (const auto& t : targets_)
-        for (const auto& p : t->everything()) p->set_grid_cache(grid);
+        for (const auto& p : t->everything()) p->set_grid_cache(grid, builder);
 }
 
 }  // namespace varnek

@@ -2,7 +2,8 @@
 // moves electrons on a given grid (the grid cache), built in three steps:
 // shifted boundaries, nodes, segments.
 #include <algorithm>
-#include <iterator>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -23,52 +24,79 @@ double GridCache::end_energy(const Grid& grid, int e) const {
 
 namespace detail {
 
-std::vector<double> shifted_boundaries(const std::vector<double>& b, double shift, double threshold) {
+void shifted_boundaries(const std::vector<double>& b, double shift, double threshold, std::vector<double>& shifted) {
     const double lowest = b.front() + 1e-9;
     const double highest = b.back() - 1e-9;
-    std::vector<double> shifted(b.size());
+    shifted.resize(b.size());
     for (std::size_t k = 0; k < b.size(); ++k) {
         double e = shift * b[k] + threshold;
         e = std::max(e, lowest);
         e = std::min(e, highest);
         shifted[k] = e;
     }
-    return shifted;
 }
 
-std::vector<double> segment_nodes(const std::vector<double>& b, const std::vector<double>& shifted,
-                                  const std::vector<double>& table_x) {
+namespace {
+
+[[noreturn]] void outside_grid(double e) {
+    throw support::Failure("A segment of the grid cache falls outside the grid at energy " + std::to_string(e) +
+                           " eV");
+}
+
+}  // namespace
+
+void segment_nodes(const std::vector<double>& b, const std::vector<double>& shifted,
+                   const std::vector<double>& table_x, SegmentNodes& nodes) {
     const double first = shifted.front();
     const double last = shifted.back();
-    // The boundaries in range are a stretch of b; the tabulated energies in
-    // range are sorted here (a table need not be in order). The three sorted
-    // lists are merged, equal values taken once.
-    const auto b_begin = std::lower_bound(b.begin(), b.end(), first);
-    const auto b_end = std::upper_bound(b_begin, b.end(), last);
-    std::vector<double> inside_x;
+    // Not a number (a threshold changed after its check) orders nothing and
+    // would put every segment outside the grid.
+    if (std::isnan(first) || std::isnan(last)) outside_grid(first);
+    // The three sorted lists, each closed by +infinity (every node is finite):
+    // the shifted boundaries, the stretch of b in range, and the tabulated
+    // energies in range, sorted here (a table need not be in order).
+    constexpr double END = std::numeric_limits<double>::infinity();
+    const auto in_range = std::lower_bound(b.begin(), b.end(), first);
+    const auto b_first = static_cast<int>(in_range - b.begin());
+    std::vector<double>& S = nodes.shifted_list;
+    std::vector<double>& B = nodes.boundary_list;
+    std::vector<double>& T = nodes.table_list;
+    S.assign(shifted.begin(), shifted.end());
+    S.push_back(END);
+    B.assign(in_range, std::upper_bound(in_range, b.end(), last));
+    B.push_back(END);
+    T.clear();
     for (double e : table_x)
-        if (first <= e && e <= last) inside_x.push_back(e);
-    std::sort(inside_x.begin(), inside_x.end());
-    std::vector<double> nodes;
-    nodes.reserve(shifted.size() + static_cast<std::size_t>(b_end - b_begin) + inside_x.size());
-    // The shifted boundaries with the boundaries in range, then the tabulated
-    // energies (a few) merged in.
-    auto s = shifted.begin();
-    auto g = b_begin;
-    const auto take = [&nodes](double e) {
-        if (nodes.empty() || nodes.back() != e) nodes.push_back(e);
-    };
-    while (s != shifted.end() && g != b_end) take(*g < *s ? *g++ : *s++);
-    while (s != shifted.end()) take(*s++);
-    while (g != b_end) take(*g++);
-    if (!inside_x.empty()) {
-        std::vector<double> both;
-        both.reserve(nodes.size() + inside_x.size());
-        std::merge(nodes.begin(), nodes.end(), inside_x.begin(), inside_x.end(), std::back_inserter(both));
-        both.erase(std::unique(both.begin(), both.end()), both.end());
-        nodes = std::move(both);
+        if (first <= e && e <= last) T.push_back(e);
+    std::sort(T.begin(), T.end());
+    T.push_back(END);
+
+    // Merged, equal values taken once. When a value is taken, everything
+    // before it in b and in the shifted boundaries is smaller and the rest is
+    // not: those counts are its insertion positions.
+    const std::size_t most = S.size() + B.size() + T.size();
+    nodes.energy.resize(most);
+    nodes.boundaries_below.resize(most);
+    nodes.shifted_below.resize(most);
+    double* const energy = nodes.energy.data();
+    int* const boundaries_below = nodes.boundaries_below.data();
+    int* const shifted_below = nodes.shifted_below.data();
+    std::size_t s = 0, g = 0, t = 0, q = 0;
+    for (;;) {
+        double v = std::min(S[s], B[g]);
+        if (T[t] < v) v = T[t];  // a tabulated energy comes first now and then
+        if (v == END) break;
+        energy[q] = v;
+        boundaries_below[q] = b_first + static_cast<int>(g);
+        shifted_below[q] = static_cast<int>(s);
+        ++q;
+        while (S[s] == v) ++s;  // clamped boundaries repeat
+        if (B[g] == v) ++g;
+        while (T[t] == v) ++t;
     }
-    return nodes;
+    nodes.energy.resize(q);
+    nodes.boundaries_below.resize(q);
+    nodes.shifted_below.resize(q);
 }
 
 namespace {
@@ -95,85 +123,133 @@ void linear_coefficients(std::size_t segments, const double* nodes, const double
 
 }  // namespace
 
-GridCache cut_segments(const Grid& grid, const std::vector<double>& shifted, const std::vector<double>& nodes,
-                       const Interpolant& sigma) {
+namespace {
+
+// `condition ? if_true : if_false` without a branch (a compiler turns the
+// plain form into one, and here it is guessed wrong every few segments).
+inline int pick(bool condition, int if_true, int if_false) {
+    const int all = -static_cast<int>(condition);
+    return (if_true & all) | (if_false & ~all);
+}
+
+}  // namespace
+
+GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interpolant& sigma, SegmentWork& work) {
     GridCache cache;
-    const std::size_t m = nodes.size();
+    const std::vector<double>& node = nodes.energy;
+    const std::size_t m = node.size();
     if (m < 2) return cache;
     const std::size_t segments = m - 1;
-    const std::vector<double>& b = grid.b;
+    const double* const b = grid.b.data();
     const int n = grid.n;
-    // Scratch arrays, filled before they are read.
-    const auto sigma0 = std::make_unique_for_overwrite<double[]>(m);
-    const auto c0 = std::make_unique_for_overwrite<double[]>(segments);
-    const auto c1 = std::make_unique_for_overwrite<double[]>(segments);
-    sigma.at_ascending(nodes.data(), m, sigma0.get());
-    linear_coefficients(segments, nodes.data(), sigma0.get(), c0.get(), c1.get());
-    std::size_t active = 0;
-    for (std::size_t p = 0; p < segments; ++p) active += static_cast<std::size_t>(c0[p] != 0.0 || c1[p] != 0.0);
+    work.sigma.resize(m);
+    work.c0.resize(segments);
+    work.c1.resize(segments);
+    sigma.at_ascending(node.data(), m, work.sigma.data());
+    linear_coefficients(segments, node.data(), work.sigma.data(), work.c0.data(), work.c1.data());
 
-    for (auto* v : {&cache.cell, &cache.land, &cache.lower, &cache.upper}) v->resize(active);
-    for (auto* v : {&cache.c0, &cache.c1}) v->resize(active);
-    for (auto* v : {&cache.idle_cell, &cache.idle_land}) v->resize(segments - active);
-    cache.inner.reserve(active + 1);
-    cache.inner_cell.reserve(active + 1);
-    // The end index of node q inside cell j; an inner node shared by two
-    // segments with a cross-section is listed once.
-    std::size_t last_inner_node = m;
-    const auto inner_index = [&](std::size_t q, int j) {
-        if (last_inner_node != q) {
-            cache.inner.push_back(nodes[q]);
-            cache.inner_cell.push_back(j);
-            last_inner_node = q;
-        }
-        return 2 * n + static_cast<int>(cache.inner.size()) - 1;
-    };
-    // Leftmost insertion positions of the ascending nodes, found by sweeping.
-    const double* boundary = b.data();
-    const double* shifted_boundary = shifted.data();
-    const std::size_t boundaries = b.size();
-    std::size_t below_b = 0;
-    std::size_t below_shifted = 0;
-    std::size_t a = 0, idle = 0;
+    // Every segment is written both among those with a cross-section and
+    // among the idle ones, and only one count moves on: no branch on data,
+    // whose outcome would be guessed wrong every few segments. One spare
+    // place at the end of each array takes the write that does not count.
+    for (auto* v : {&work.cell, &work.land, &work.lower, &work.upper, &work.idle_cell, &work.idle_land})
+        v->resize(segments + 1);
+    work.inner.resize(2 * segments + 1);
+    work.inner_cell.resize(2 * segments + 1);
+    int* const cell = work.cell.data();
+    int* const land = work.land.data();
+    int* const lower = work.lower.data();
+    int* const upper = work.upper.data();
+    int* const idle_cell = work.idle_cell.data();
+    int* const idle_land = work.idle_land.data();
+    double* const inner = work.inner.data();
+    int* const inner_cell = work.inner_cell.data();
+    double* const c0 = work.c0.data();
+    double* const c1 = work.c1.data();
+    const int* const boundaries_below = nodes.boundaries_below.data();
+    const int* const shifted_below = nodes.shifted_below.data();
+    std::size_t a = 0, idle = 0, k = 0;
+    // An end inside a cell is listed among the inner nodes once: the upper
+    // end of a segment with a cross-section is the lower end of the next.
+    bool upper_listed = false;
+    bool lands_in_own_cell = false;
     for (std::size_t p = 0; p < segments; ++p) {
-        const double t1 = nodes[p + 1];
-        while (below_b < boundaries && boundary[below_b] < t1) ++below_b;
-        while (below_shifted < boundaries && shifted_boundary[below_shifted] < t1) ++below_shifted;
-        const int j = static_cast<int>(below_b) - 1;
-        const int i = static_cast<int>(below_shifted) - 1;
-        // A node that is not a number compares false with every boundary and
-        // would give cell -1; refuse it rather than index outside the grid.
-        if (j < 0 || i < 0 || j >= n || i >= n)
-            throw support::Failure("A segment of the grid cache falls outside the grid at energy " +
-                                   std::to_string(t1) + " eV");
-        if (c0[p] == 0.0 && c1[p] == 0.0) {
-            cache.idle_cell[idle] = j;
-            cache.idle_land[idle] = i;
-            ++idle;
-            continue;
-        }
+        // A segment lies in the cells given by the insertion positions of its upper end.
+        const int j = boundaries_below[p + 1] - 1;
+        const int i = shifted_below[p + 1] - 1;
+        if (j < 0 || i < 0 || j >= n || i >= n) outside_grid(node[p + 1]);
         const auto J = static_cast<std::size_t>(j);
-        cache.cell[a] = j;
-        cache.land[a] = i;
-        cache.lands_in_own_cell = cache.lands_in_own_cell || i == j;
-        cache.lower[a] = nodes[p] == b[J] ? j : inner_index(p, j);
-        cache.upper[a] = t1 == b[J + 1] ? n + j : inner_index(p + 1, j);
-        cache.c0[a] = c0[p];
-        cache.c1[a] = c1[p];
-        ++a;
+        const bool active = c0[p] != 0.0 || c1[p] != 0.0;
+        const bool lower_on_boundary = node[p] == b[J];
+        const bool upper_on_boundary = node[p + 1] == b[J + 1];
+        inner[k] = node[p];
+        inner_cell[k] = j;
+        k += static_cast<std::size_t>(active & !lower_on_boundary & !upper_listed);
+        const int lower_end = pick(lower_on_boundary, j, 2 * n + static_cast<int>(k) - 1);
+        upper_listed = active & !upper_on_boundary;
+        inner[k] = node[p + 1];
+        inner_cell[k] = j;
+        k += static_cast<std::size_t>(upper_listed);
+        const int upper_end = pick(upper_on_boundary, n + j, 2 * n + static_cast<int>(k) - 1);
+        cell[a] = j;
+        land[a] = i;
+        lower[a] = lower_end;
+        upper[a] = upper_end;
+        c0[a] = c0[p];  // a <= p: the coefficients move down in place
+        c1[a] = c1[p];
+        idle_cell[idle] = j;
+        idle_land[idle] = i;
+        lands_in_own_cell |= active & (i == j);
+        a += static_cast<std::size_t>(active);
+        idle += static_cast<std::size_t>(!active);
     }
-    cache.inner.shrink_to_fit();
-    cache.inner_cell.shrink_to_fit();
+    const auto take = [](auto& into, const auto& from, std::size_t count) {
+        into.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    take(cache.cell, work.cell, a);
+    take(cache.land, work.land, a);
+    take(cache.lower, work.lower, a);
+    take(cache.upper, work.upper, a);
+    take(cache.c0, work.c0, a);
+    take(cache.c1, work.c1, a);
+    take(cache.idle_cell, work.idle_cell, idle);
+    take(cache.idle_land, work.idle_land, idle);
+    take(cache.inner, work.inner, k);
+    take(cache.inner_cell, work.inner_cell, k);
+    cache.lands_in_own_cell = lands_in_own_cell;
     return cache;
 }
 
 }  // namespace detail
 
+struct GridCacheBuilder::Work {
+    std::vector<double> shifted;
+    detail::SegmentNodes nodes;
+    detail::SegmentWork segments;
+};
+
+GridCacheBuilder::GridCacheBuilder() : work_(std::make_unique<Work>()) {}
+GridCacheBuilder::~GridCacheBuilder() = default;
+GridCacheBuilder::GridCacheBuilder(GridCacheBuilder&&) noexcept = default;
+GridCacheBuilder& GridCacheBuilder::operator=(GridCacheBuilder&&) noexcept = default;
+
+GridCache GridCacheBuilder::build(const Grid& grid, double shift, double threshold, const std::vector<double>& table_x,
+                                  const Interpolant& sigma) {
+    detail::shifted_boundaries(grid.b, shift, threshold, work_->shifted);
+    detail::segment_nodes(grid.b, work_->shifted, table_x, work_->nodes);
+    return detail::cut_segments(grid, work_->nodes, sigma, work_->segments);
+}
+
 void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
     if (cached_grid.get() == grid.get()) return;
+    GridCacheBuilder builder;
+    set_grid_cache(grid, builder);
+}
+
+void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid, GridCacheBuilder& builder) {
+    if (cached_grid.get() == grid.get()) return;
     if (!shift_factor) throw support::Failure("Process " + display() + " of kind " + kind + " has no energy shift");
-    const std::vector<double> shifted = detail::shifted_boundaries(grid->b, *shift_factor, threshold.value_or(0.0));
-    grid_cache = detail::cut_segments(*grid, shifted, detail::segment_nodes(grid->b, shifted, x), interp);
+    grid_cache = builder.build(*grid, *shift_factor, threshold.value_or(0.0), x, interp);
     grid_samples = std::make_shared<const GridSamples>();
     cached_grid = grid;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "varnek/grid.hpp"
+#include "varnek/interpolant.hpp"
 
 namespace varnek {
 
@@ -41,6 +43,25 @@ struct GridCache {
     std::size_t size() const { return cell.size(); }
     // Energy of the end with index e on `grid`, the grid the cache was built for.
     double end_energy(const Grid& grid, int e) const;
+};
+
+// Builds grid caches and keeps its working arrays from one to the next, so
+// that the caches of a whole set cost a few allocations each, not a dozen.
+class GridCacheBuilder {
+public:
+    GridCacheBuilder();
+    ~GridCacheBuilder();
+    GridCacheBuilder(GridCacheBuilder&&) noexcept;
+    GridCacheBuilder& operator=(GridCacheBuilder&&) noexcept;
+
+    // The cache of a process with energy shift factor `shift`, `threshold`
+    // (eV), tabulated energies `table_x` and cross-section `sigma`, on `grid`.
+    GridCache build(const Grid& grid, double shift, double threshold, const std::vector<double>& table_x,
+                    const Interpolant& sigma);
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
 };
 
 }  // namespace varnek

@@ -58,8 +58,10 @@ public:
     enum class CellShape { mirrored, own_slope };
     CellShape cell_shape = CellShape::mirrored;
 
-    // Builds the grid cache unless it was built for this very grid object.
+    // Builds the grid cache unless it was built for this very grid object;
+    // a builder passed in lends its working arrays.
     void set_grid_cache(const std::shared_ptr<const Grid>& grid);
+    void set_grid_cache(const std::shared_ptr<const Grid>& grid, GridCacheBuilder& builder);
     // One integral per segment with a cross-section, in their order, for
     // log-slopes g and cell energies eps_cells: what each segment scatters.
     std::vector<double> scatterings(const std::vector<double>& g, const std::vector<double>& eps_cells) const;

@@ -1,6 +1,8 @@
 #include "support/text.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace support::text {
 
@@ -110,8 +112,14 @@ std::string_view next_piece(std::string_view& rest) {
 }
 
 std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
+    // ASCII, the common case, eight bytes at a time while none has its high bit set.
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
     std::size_t pos = 0;
-    while (pos < s.size() && byte_at(s, pos) < 0x80) ++pos;  // ASCII, the common case
+    for (std::uint64_t word = 0; pos + 8 <= s.size(); pos += 8) {
+        std::memcpy(&word, s.data() + pos, 8);
+        if ((word & HIGH_BITS) != 0) break;
+    }
+    while (pos < s.size() && byte_at(s, pos) < 0x80) ++pos;
     while (pos < s.size()) {
         const std::size_t n = utf8_length(s, pos);
         if (n == 0) return pos;

@@ -1,5 +1,6 @@
 #include "varnek/parser.hpp"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -61,8 +62,11 @@ public:
     // The next line without its line end, or nullopt at the end of the text.
     std::optional<std::string_view> next() {
         if (rest_.empty()) return std::nullopt;
-        std::size_t end = 0;
-        while (end < rest_.size() && rest_[end] != '\n' && rest_[end] != '\r') ++end;
+        // The line ends at the first LF or CR; LF is looked for first, with
+        // the C library's fast search, and then a CR before it (rare).
+        std::size_t end = rest_.find('\n');
+        if (end == std::string_view::npos) end = rest_.size();
+        end = std::min(end, rest_.substr(0, end).find('\r'));
         std::string_view line = rest_.substr(0, end);
         if (end == rest_.size()) {
             rest_ = {};

@@ -132,42 +132,24 @@ inline int pick(bool condition, int if_true, int if_false) {
     return (if_true & all) | (if_false & ~all);
 }
 
-}  // namespace
+struct SortedSegments {
+    std::size_t active = 0, idle = 0, inner = 0;
+    bool lands_in_own_cell = false;
+};
 
-GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interpolant& sigma, SegmentWork& work) {
-    GridCache cache;
-    const std::vector<double>& node = nodes.energy;
-    const std::size_t m = node.size();
-    if (m < 2) return cache;
-    const std::size_t segments = m - 1;
-    const double* const b = grid.b.data();
-    const int n = grid.n;
-    work.sigma.resize(m);
-    work.c0.resize(segments);
-    work.c1.resize(segments);
-    sigma.at_ascending(node.data(), m, work.sigma.data());
-    linear_coefficients(segments, node.data(), work.sigma.data(), work.c0.data(), work.c1.data());
-
-    // Every segment is written both among those with a cross-section and
-    // among the idle ones, and only one count moves on: no branch on data,
-    // whose outcome would be guessed wrong every few segments. One spare
-    // place at the end of each array takes the write that does not count.
-    for (auto* v : {&work.cell, &work.land, &work.lower, &work.upper, &work.idle_cell, &work.idle_land})
-        v->resize(segments + 1);
-    work.inner.resize(2 * segments + 1);
-    work.inner_cell.resize(2 * segments + 1);
-    int* const cell = work.cell.data();
-    int* const land = work.land.data();
-    int* const lower = work.lower.data();
-    int* const upper = work.upper.data();
-    int* const idle_cell = work.idle_cell.data();
-    int* const idle_land = work.idle_land.data();
-    double* const inner = work.inner.data();
-    int* const inner_cell = work.inner_cell.data();
-    double* const c0 = work.c0.data();
-    double* const c1 = work.c1.data();
-    const int* const boundaries_below = nodes.boundaries_below.data();
-    const int* const shifted_below = nodes.shifted_below.data();
+// Every segment is written both among those with a cross-section and among
+// the idle ones, and only one count moves on: no branch on data, whose
+// outcome would be guessed wrong every few segments. One spare place at the
+// end of each array takes the write that does not count. The coefficients
+// move down in place. The arrays do not overlap, which lets the compiler
+// keep values in registers across the stores.
+SortedSegments sort_segments(std::size_t segments, int n, const double* __restrict node, const double* __restrict b,
+                             const int* __restrict boundaries_below, const int* __restrict shifted_below,
+                             double* __restrict c0, double* __restrict c1, int* __restrict cell,
+                             int* __restrict land, int* __restrict lower, int* __restrict upper,
+                             int* __restrict idle_cell, int* __restrict idle_land, double* __restrict inner,
+                             int* __restrict inner_cell) {
+    const auto cells = static_cast<unsigned>(n);
     std::size_t a = 0, idle = 0, k = 0;
     // An end inside a cell is listed among the inner nodes once: the upper
     // end of a segment with a cross-section is the lower end of the next.
@@ -177,9 +159,9 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
         // A segment lies in the cells given by the insertion positions of its upper end.
         const int j = boundaries_below[p + 1] - 1;
         const int i = shifted_below[p + 1] - 1;
-        if (j < 0 || i < 0 || j >= n || i >= n) outside_grid(node[p + 1]);
+        if ((static_cast<unsigned>(j) >= cells) | (static_cast<unsigned>(i) >= cells)) outside_grid(node[p + 1]);
         const auto J = static_cast<std::size_t>(j);
-        const bool active = c0[p] != 0.0 || c1[p] != 0.0;
+        const bool active = (c0[p] != 0.0) | (c1[p] != 0.0);
         const bool lower_on_boundary = node[p] == b[J];
         const bool upper_on_boundary = node[p + 1] == b[J + 1];
         inner[k] = node[p];
@@ -195,7 +177,7 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
         land[a] = i;
         lower[a] = lower_end;
         upper[a] = upper_end;
-        c0[a] = c0[p];  // a <= p: the coefficients move down in place
+        c0[a] = c0[p];
         c1[a] = c1[p];
         idle_cell[idle] = j;
         idle_land[idle] = i;
@@ -203,6 +185,35 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
         a += static_cast<std::size_t>(active);
         idle += static_cast<std::size_t>(!active);
     }
+    return {a, idle, k, lands_in_own_cell};
+}
+
+}  // namespace
+
+GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interpolant& sigma, SegmentWork& work) {
+    GridCache cache;
+    const std::vector<double>& node = nodes.energy;
+    const std::size_t m = node.size();
+    if (m < 2) return cache;
+    const std::size_t segments = m - 1;
+    const int n = grid.n;
+    work.sigma.resize(m);
+    work.c0.resize(segments);
+    work.c1.resize(segments);
+    sigma.at_ascending(node.data(), m, work.sigma.data());
+    linear_coefficients(segments, node.data(), work.sigma.data(), work.c0.data(), work.c1.data());
+
+    // Room for the segments with a cross-section and the idle ones, one spare place each.
+    for (auto* v : {&work.cell, &work.land, &work.lower, &work.upper, &work.idle_cell, &work.idle_land})
+        v->resize(segments + 1);
+    work.inner.resize(2 * segments + 1);
+    work.inner_cell.resize(2 * segments + 1);
+    const SortedSegments sorted =
+        sort_segments(segments, n, node.data(), grid.b.data(), nodes.boundaries_below.data(),
+                      nodes.shifted_below.data(), work.c0.data(), work.c1.data(), work.cell.data(), work.land.data(),
+                      work.lower.data(), work.upper.data(), work.idle_cell.data(), work.idle_land.data(),
+                      work.inner.data(), work.inner_cell.data());
+    const std::size_t a = sorted.active, idle = sorted.idle, k = sorted.inner;
     const auto take = [](auto& into, const auto& from, std::size_t count) {
         into.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count));
     };
@@ -216,7 +227,7 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
     take(cache.idle_land, work.idle_land, idle);
     take(cache.inner, work.inner, k);
     take(cache.inner_cell, work.inner_cell, k);
-    cache.lands_in_own_cell = lands_in_own_cell;
+    cache.lands_in_own_cell = sorted.lands_in_own_cell;
     return cache;
 }
 

@@ -50,12 +50,17 @@ TEST(SameBits, InterpolantAtAscendingEnergiesAsOneCallEach) {
         for (const double x : ascending(rng, 2 + trial % 40, trial % 3 == 0 ? 0.0 : 0.5))
             table.push_back({x, u(rng) < 0.2 ? 0.0 : u(rng) * 1e-20});
         const Interpolant sigma = padinterp(table);
-        // Queries in order, landing on points and between them, then a few out of order.
+        // Queries in order, landing on points and between them, then a few
+        // out of order or not a number.
         std::vector<double> e = ascending(rng, 300, 0.0);
         for (const double x : sigma.xs())
             if (x <= e.back()) e.push_back(x);
         std::sort(e.begin(), e.end());
         if (trial % 4 == 0) std::swap(e[10], e[200]);
+        if (trial % 5 == 1) {  // a descent hidden behind a non-number
+            e[150] = std::numeric_limits<double>::quiet_NaN();
+            e[151] = e[40];
+        }
         std::vector<double> fast(e.size());
         sigma.at_ascending(e.data(), e.size(), fast.data());
         for (std::size_t q = 0; q < e.size(); ++q) ASSERT_EQ(bits(fast[q]), bits(sigma(e[q]))) << trial << " " << e[q];

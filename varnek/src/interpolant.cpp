@@ -50,6 +50,33 @@ void Interpolant::at_ascending(const double* e, std::size_t count, double* value
         std::fill(values, values + count, 0.0);
         return;
     }
+    if (count == 0) return;
+    // Energies in order and inside the points (the usual case) are taken a
+    // piece at a time: the run of energies on one piece needs neither the
+    // range check nor the search of each energy on its own. (Every
+    // comparison with a non-number is false, so one sends all to at_each.)
+    bool in_order = xs_.front() <= e[0] && e[count - 1] <= xs_.back();
+    for (std::size_t q = 1; q < count; ++q) in_order &= e[q - 1] <= e[q];
+    if (!in_order) return at_each(e, count, values);
+    std::size_t k = 1;
+    for (std::size_t q = 0; q < count;) {
+        // The piece of e[q]: that of its first point not below e[q], held at 1
+        // or more; no search passes the last point, which is not below e[q].
+        while (xs_[k] < e[q]) ++k;
+        const double end = xs_[k];
+        std::size_t r = q + 1;
+        while (r < count && e[r] <= end) ++r;
+        if (xs_[k] == xs_[k - 1]) {
+            std::fill(values + q, values + r, ys_[k - 1]);  // a piece of zero width (see at)
+        } else {
+            const double x0 = xs_[k - 1], y0 = ys_[k - 1], slope = slopes_[k];
+            for (std::size_t p = q; p < r; ++p) values[p] = y0 + slope * (e[p] - x0);
+        }
+        q = r;
+    }
+}
+
+void Interpolant::at_each(const double* e, std::size_t count, double* values) const {
     std::size_t k = 0;  // first point not below the last energy
     double previous = xs_.front();
     for (std::size_t q = 0; q < count; ++q) {

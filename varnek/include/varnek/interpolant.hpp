@@ -29,6 +29,8 @@ private:
     std::vector<double> slopes_;  // slopes_[k]: (ys[k] - ys[k-1]) / (xs[k] - xs[k-1]); slopes_[0] unused
 
     double at(std::size_t first_not_below, double e) const;
+    // at_ascending for energies in any order, each checked and searched on its own.
+    void at_each(const double* e, std::size_t count, double* values) const;
 };
 
 // The cross-section table extended to all energies from 0 to 1e8 eV: the first

@@ -9,6 +9,8 @@
 #include <immintrin.h>
 #endif
 
+#include "detail/avx2.hpp"
+
 namespace varnek {
 
 // The exponentials of the segment integrals are evaluated at g (c - x) with
@@ -43,8 +45,6 @@ constexpr double Q2 = std::bit_cast<double>(std::uint64_t{0x3F5A01A019FE5585});
 constexpr double Q3 = std::bit_cast<double>(std::uint64_t{0xBF14CE199EAADBB7});
 constexpr double Q4 = std::bit_cast<double>(std::uint64_t{0x3ED0CFCA86E65239});
 constexpr double Q5 = std::bit_cast<double>(std::uint64_t{0xBE8AFDB76E09C32D});
-
-#define VARNEK_AVX2_FMA __attribute__((target("avx2,fma")))
 
 // Four arguments, each of them inside [SMALLEST, BEYOND) in size or not used.
 VARNEK_AVX2_FMA inline __m256d small_expm1(__m256d x) {
@@ -110,8 +110,7 @@ bool agrees_with_library() {
 
 bool vectorised() {
 #if defined(__x86_64__)
-    static const bool yes =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && agrees_with_library();
+    static const bool yes = detail::has_avx2_fma() && agrees_with_library();
     return yes;
 #else
     return false;

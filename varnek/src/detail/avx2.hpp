@@ -4,6 +4,7 @@
 // and with AVX2, and the one the processor runs is taken at run time.
 // Element by element both do the same IEEE operations (no fused
 // multiply-add: contraction is off), so the results do not depend on it.
+// The batched expm1 also needs FMA, whose fused steps it copies on purpose.
 namespace varnek::detail {
 
 inline bool has_avx2() {
@@ -15,10 +16,21 @@ inline bool has_avx2() {
 #endif
 }
 
+inline bool has_avx2_fma() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool yes = has_avx2() && __builtin_cpu_supports("fma");
+    return yes;
+#else
+    return false;
+#endif
+}
+
 }  // namespace varnek::detail
 
 #if defined(__x86_64__) || defined(__i386__)
 #define VARNEK_AVX2 __attribute__((target("avx2")))
+#define VARNEK_AVX2_FMA __attribute__((target("avx2,fma")))
 #else
 #define VARNEK_AVX2
+#define VARNEK_AVX2_FMA
 #endif

@@ -20,6 +20,13 @@ Interpolant::Interpolant(std::vector<double> xs, std::vector<double> ys)
     for (std::size_t k = 1; k < xs_.size(); ++k) slopes_[k] = (ys_[k] - ys_[k - 1]) / (xs_[k] - xs_[k - 1]);
 }
 
+namespace {
+
+// The value at e on the piece that starts at (x0, y0) with that slope.
+inline double on_piece(double x0, double y0, double slope, double e) { return y0 + slope * (e - x0); }
+
+}  // namespace
+
 // ys[k-1] + (ys[k] - ys[k-1]) / (xs[k] - xs[k-1]) * (e - xs[k-1]) on the piece
 // that ends at the first point not below e (kept within 1 .. n-1).
 // Two points at one energy make a piece of zero width, without a slope: the
@@ -27,7 +34,7 @@ Interpolant::Interpolant(std::vector<double> xs, std::vector<double> ys)
 inline double Interpolant::at(std::size_t first_not_below, double e) const {
     const std::size_t k = std::clamp<std::size_t>(first_not_below, 1, xs_.size() - 1);
     if (xs_[k] == xs_[k - 1]) return ys_[k - 1];
-    return ys_[k - 1] + slopes_[k] * (e - xs_[k - 1]);
+    return on_piece(xs_[k - 1], ys_[k - 1], slopes_[k], e);
 }
 
 namespace {
@@ -70,7 +77,7 @@ void Interpolant::at_ascending(const double* e, std::size_t count, double* value
             std::fill(values + q, values + r, ys_[k - 1]);  // a piece of zero width (see at)
         } else {
             const double x0 = xs_[k - 1], y0 = ys_[k - 1], slope = slopes_[k];
-            for (std::size_t p = q; p < r; ++p) values[p] = y0 + slope * (e[p] - x0);
+            for (std::size_t p = q; p < r; ++p) values[p] = on_piece(x0, y0, slope, e[p]);
         }
         q = r;
     }

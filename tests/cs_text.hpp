@@ -19,20 +19,36 @@ inline std::string cs_number(double value) {
 inline std::string cs_text(const std::vector<varnek::ProcessRecord>& records) {
     std::string text;
     for (const auto& r : records) {
-        text += r.kind + "\n";
-        const bool reversible = r.weight_ratio.has_value();
-        text += r.product ? r.target + (reversible ? " <-> " : " -> ") + *r.product : r.target;
+        text += r.kind;
         text += "\n";
-        if (r.mass_ratio) text += cs_number(*r.mass_ratio) + "\n";
-        if (r.kind == "EXCITATION" || r.kind == "IONIZATION") {
-            text += cs_number(r.threshold.value_or(0.0));
-            if (reversible) text += " " + cs_number(*r.weight_ratio);
+        text += r.target;
+        if (r.product) {
+            text += r.reversible ? " <-> " : " -> ";
+            text += *r.product;
+        }
+        text += "\n";
+        if (r.mass_ratio) {
+            text += cs_number(*r.mass_ratio);
             text += "\n";
         }
-        if (!r.comment.empty()) text += r.comment + "\n";
+        if (r.kind == "EXCITATION" || r.kind == "IONIZATION") {
+            text += cs_number(r.threshold.value_or(0.0));
+            if (r.weight_ratio) {
+                text += " ";
+                text += cs_number(*r.weight_ratio);
+            }
+            text += "\n";
+        }
+        if (!r.comment.empty()) {
+            text += r.comment;
+            text += "\n";
+        }
         text += "-----\n";
         for (const auto& row : r.data) {
-            for (std::size_t c = 0; c < row.size(); ++c) text += (c ? "\t" : "") + cs_number(row[c]);
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                if (c) text += "\t";
+                text += cs_number(row[c]);
+            }
             text += "\n";
         }
         text += "-----\n\n";

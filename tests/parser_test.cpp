@@ -100,6 +100,7 @@ TEST(Parse, FailuresSayWhatAndWhere) {
         {"header\nEXCITATION", "line 2: the EXCITATION block ends after its keyword, before its target line"},
         {"ATTACHMENT\n", "line 1: the ATTACHMENT block ends after its keyword, before its target line"},
         {"x\nELASTIC\nN2", "line 3: the ELASTIC block 'N2' ends after its target line, before its argument line"},
+        // A target alone is accepted (see below); two words without an arrow are a slip.
         {"EXCITATION\nN2 N2(v1)\n0.29\n-----\n",
          "line 2: the target line of an EXCITATION block must hold exactly one arrow (-> or <->), it holds 0: 'N2 N2(v1)'"},
         {"IONIZATION\nN2 <-> N2^+ -> x\n15\n-----\n",
@@ -124,6 +125,25 @@ TEST(Parse, FailuresSayWhatAndWhere) {
     for (const auto& c : cases) {
         EXPECT_EQ(failure_message([&] { parse_text(c.text); }), c.message) << c.text;
     }
+}
+
+// Published files give some excitations and ionisations by their target
+// alone; each gets a product of its own so that its rate has a signature,
+// and any excitation may give its ratio of statistical weights.
+TEST(Parse, TargetAloneAndWeightRatioOfAnyExcitation) {
+    const std::string text = "EXCITATION\nC4F7N\n0.155\n-----\n0 0\n-----\n"
+                             "EXCITATION\nC4F7N\n0.278 3\n-----\n0 0\n-----\n"
+                             "IONIZATION\nC4F7N\n14\n-----\n0 0\n-----\n"
+                             "EXCITATION\nN2 -> N2(rot)\n0.02 junk\n-----\n0 0\n-----\n"
+                             "ATTACHMENT\nC4F7N\n-----\n0 0\n-----\n";
+    expect_records(parse_text(text),
+                   {{"EXCITATION", "C4F7N", "C4F7N(exc1)", std::nullopt, 0.155, std::nullopt, "", {{0, 0}}},
+                    {"EXCITATION", "C4F7N", "C4F7N(exc2)", std::nullopt, 0.278, 3.0, "", {{0, 0}}},
+                    {"IONIZATION", "C4F7N", "C4F7N(ion1)", std::nullopt, 14.0, std::nullopt, "", {{0, 0}}},
+                    {"EXCITATION", "N2", "N2(rot)", std::nullopt, 0.02, std::nullopt, "", {{0, 0}}},
+                    {"ATTACHMENT", "C4F7N", std::nullopt, std::nullopt, 0.0, std::nullopt, "", {{0, 0}}}});
+    const auto records = parse_text(text);
+    EXPECT_FALSE(records[1].reversible);
 }
 
 TEST(Parse, LogsEachBlockAtDebugAndTheCountAtInfo) {

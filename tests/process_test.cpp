@@ -190,15 +190,22 @@ TEST(Process, RefusesNumbersThatCannotDescribeACollision) {
         std::optional<double> threshold, mass_ratio;
         Table data;
         std::string message;  // empty: accepted
+        bool superelastic = false;
     };
     const Table good = {{0.0, 1e-20}, {10.0, 2e-20}};
     const std::vector<Row> rows = {
         {"EXCITATION", nan, {}, good, "The threshold of {EXCITATION: N2 -> X} is not a finite number: nan"},
         {"EXCITATION", inf, {}, good, "The threshold of {EXCITATION: N2 -> X} is not a finite number: inf"},
+        // Only a superelastic inverse, derived from its excitation, hands the
+        // electron energy; a file's process with a negative threshold would
+        // create it (an ok row with a negative mobility once came of one).
         {"IONIZATION", -15.6, {}, good,
-         "The threshold of {IONIZATION: N2 -> X} is negative (-15.6 eV); only an excitation can have a negative "
-         "threshold"},
-        {"EXCITATION", -0.29, {}, good, ""},  // a superelastic collision gives the electron energy
+         "The threshold of {IONIZATION: N2 -> X} is negative (-15.6 eV); only a superelastic collision, which is "
+         "derived from its excitation, gives the electron energy"},
+        {"EXCITATION", -0.29, {}, good,
+         "The threshold of {EXCITATION: N2 -> X} is negative (-0.29 eV); only a superelastic collision, which is "
+         "derived from its excitation, gives the electron energy"},
+        {"EXCITATION", -0.29, {}, good, "", true},
         {"ELASTIC", {}, nan, good, "The mass ratio of {ELASTIC: N2 -> X} must be a positive finite number, not nan"},
         {"MOMENTUM", {}, 0.0, good, "The mass ratio of {MOMENTUM: N2 -> X} must be a positive finite number, not 0"},
         {"EFFECTIVE", {}, -2e-5, good,
@@ -214,6 +221,7 @@ TEST(Process, RefusesNumbersThatCannotDescribeACollision) {
         ProcessRecord fields = record(row.kind, "N2", "X", row.data);
         fields.threshold = row.threshold;
         fields.mass_ratio = row.mass_ratio;
+        fields.superelastic = row.superelastic;
         const std::string failure = failure_message([&] { Process{fields}; });
         EXPECT_EQ(failure, row.message.empty() ? "<no failure>" : row.message) << row.kind;
     }

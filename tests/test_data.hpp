@@ -30,6 +30,7 @@ inline const std::vector<const char*> REFERENCE_POINTS = {"air_120Td", "five_gas
 struct RecordExtras {
     std::optional<double> threshold = std::nullopt;   // eV
     std::optional<double> mass_ratio = std::nullopt;  // electron mass / target mass
+    bool superelastic = false;                        // an inverse derived by detailed balance
 };
 
 // A process record as the reader makes one.
@@ -42,6 +43,7 @@ inline varnek::ProcessRecord record(std::string kind, std::string target, std::o
     r.data = std::move(data);
     r.threshold = extras.threshold;
     r.mass_ratio = extras.mass_ratio;
+    r.superelastic = extras.superelastic;
     return r;
 }
 

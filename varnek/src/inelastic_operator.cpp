@@ -78,6 +78,9 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, cons
 
 namespace {
 
+// Not a number stays what it is: it marks a point that cannot be trusted.
+double non_negative(double rate) { return rate < 0 ? 0.0 : rate; }
+
 // Per cell the electrons that leave it through the process (GAMMA times the
 // integrals of its segments, in segment order), weighted by the EEDF of the
 // cell and summed over the cells in ascending order. Segments lie in
@@ -85,6 +88,9 @@ namespace {
 // in a register. A cell without segments adds F0 times +0: with a finite
 // EEDF that is a zero, which leaves the sum as it is (it starts at +0 and
 // never becomes -0), so such cells are skipped; otherwise every cell counts.
+// A rate coefficient is an integral of non-negative quantities: a sum that
+// comes out below zero is round-off in the segment integrals (cancellation in
+// their closed form) and is reported as 0.
 double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, const std::vector<double>& r) {
     const std::size_t segments = cache.size();
     const int* const cell = cache.cell.data();
@@ -98,14 +104,14 @@ double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, 
             for (; p < segments && cell[p] == l; ++p) P += GAMMA * scattered[p];
             k += F0[static_cast<std::size_t>(l)] * P;
         }
-        return k;
+        return non_negative(k);
     }
     for (std::size_t l = 0; l < F0.size(); ++l) {
         double P = 0.0;
         for (; p < segments && static_cast<std::size_t>(cell[p]) == l; ++p) P += GAMMA * scattered[p];
         k += F0[l] * P;
     }
-    return k;
+    return non_negative(k);
 }
 
 }  // namespace

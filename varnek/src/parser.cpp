@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -216,13 +217,26 @@ ProcessRecord _read_momentum(LineReader& fp, std::string_view keyword) {
     return record;
 }
 
+// The ratio of statistical weights g_upper/g_lower that may follow an
+// excitation's threshold; nothing when the field is absent or not a number
+// (files put free text there too).
+std::optional<double> optional_weight_ratio(const NumberedLine& line) {
+    const auto fields = support::text::split_whitespace(line.text);
+    if (fields.size() < 2) return std::nullopt;
+    return support::parse_decimal(fields[1], support::Underscores::between_digits);
+}
+
 // EXCITATION, IONIZATION: a reaction with one arrow. A free-standing "<->"
-// marks a reversible process, whose argument line also holds the ratio of
-// statistical weights.
+// marks a reversible process, whose argument line must also hold the ratio of
+// statistical weights; any excitation may give it. A target line of one word
+// without an arrow names the target alone (published files have such lines):
+// the product is left for the caller to name.
 ProcessRecord _read_excitation(LineReader& fp, std::string_view keyword) {
     Block block = _read_block(fp, keyword);
     const auto pieces = split_at_arrows(block.target_line.text);
-    if (pieces.size() != 2) {
+    const bool target_alone =
+        pieces.size() == 1 && support::text::split_whitespace(block.target_line.text).size() == 1;
+    if (pieces.size() != 2 && !target_alone) {
         throw support::Failure(at_line(block.target_line.number) + "the target line of an " + std::string(keyword) +
                       " block must hold exactly one arrow (-> or <->), it holds " +
                       std::to_string(pieces.size() - 1) + ": " + quoted(block.target_line.text));
@@ -234,10 +248,14 @@ ProcessRecord _read_excitation(LineReader& fp, std::string_view keyword) {
     const auto arguments =
         reversible ? read_arguments(block.argument_line, {"threshold (eV)", "weight ratio"})
                    : read_arguments(block.argument_line, {"threshold (eV)"});
+    const std::optional<double> weight_ratio =
+        reversible ? std::optional<double>(arguments[1])
+                   : (keyword == "EXCITATION" ? optional_weight_ratio(block.argument_line) : std::nullopt);
     ProcessRecord record = record_of(std::move(block), pieces[0]);
-    record.product = pieces[1];
+    if (pieces.size() == 2) record.product = pieces[1];
     record.threshold = arguments[0];
-    if (reversible) record.weight_ratio = arguments[1];
+    record.weight_ratio = weight_ratio;
+    record.reversible = reversible;
     return record;
 }
 
@@ -271,9 +289,23 @@ BlockReader reader_for(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+// An excitation or ionisation written without an arrow gets the product
+// "TARGET(excN)" or "TARGET(ionN)", N counting such blocks of the target and
+// kind in file order, so that every one has a signature of its own.
+void name_unnamed_product(ProcessRecord& record, std::map<std::pair<std::string, std::string>, int>& counts) {
+    if (record.product || (record.kind != "EXCITATION" && record.kind != "IONIZATION")) return;
+    const int number = ++counts[{record.target, record.kind}];
+    record.product = record.target + (record.kind == "EXCITATION" ? "(exc" : "(ion") + std::to_string(number) + ")";
+}
+
+}  // namespace
+
 std::vector<ProcessRecord> parse(std::string_view text) {
     LineReader lines(text);
     std::vector<ProcessRecord> records;
+    std::map<std::pair<std::string, std::string>, int> unnamed;
     while (const auto line = lines.next()) {
         const std::string_view keyword = trim(*line);
         const BlockReader reader = reader_for(keyword);
@@ -284,6 +316,7 @@ std::vector<ProcessRecord> parse(std::string_view text) {
         ProcessRecord record = reader(lines, keyword);
         record.kind = keyword;
         record.line = keyword_line;
+        name_unnamed_product(record, unnamed);
         records.push_back(std::move(record));
     }
     support::log::info("Parsing complete. %d processes read.", static_cast<int>(records.size()));

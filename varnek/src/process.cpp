@@ -78,6 +78,8 @@ Process::Process(ProcessRecord fields) : target_name(std::move(fields.target)), 
     product = std::move(fields.product);
     threshold = fields.threshold.value_or(0.0);
     weight_ratio = fields.weight_ratio;
+    reversible = fields.reversible;
+    superelastic = fields.superelastic;
 
     interp = padinterp(data);
 
@@ -108,11 +110,13 @@ void Process::check_numbers(const std::string& shown) const {
         throw support::Failure("The threshold of " + shown + " is not a finite number: " +
                                support::number_text(*threshold));
     }
-    // Only an excitation can hand energy to the electron (a superelastic
-    // collision); an ionisation cannot, and the other kinds have no threshold.
-    if (*threshold < 0 && kind != "EXCITATION") {
+    // Only a superelastic collision hands energy to the electron, and those
+    // are derived by detailed balance from their forward excitation: a
+    // process of a file with a negative threshold would create energy.
+    if (*threshold < 0 && !(superelastic && kind == "EXCITATION")) {
         throw support::Failure("The threshold of " + shown + " is negative (" + support::number_text(*threshold) +
-                               " eV); only an excitation can have a negative threshold");
+                               " eV); only a superelastic collision, which is derived from its excitation, gives the "
+                               "electron energy");
     }
     if (mass_ratio && !(*mass_ratio > 0 && std::isfinite(*mass_ratio))) {
         throw support::Failure("The mass ratio of " + shown + " must be a positive finite number, not " +

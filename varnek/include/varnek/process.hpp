@@ -33,7 +33,9 @@ public:
     std::optional<double> mass_ratio;
     std::optional<std::string> product;
     std::optional<double> threshold;  // 0 unless given; absent only for a NullProcess
-    std::optional<double> weight_ratio;
+    std::optional<double> weight_ratio;  // g_upper/g_lower, when the file gives it
+    bool reversible = false;             // marked "A <-> A*" in the file
+    bool superelastic = false;           // an inverse derived by detailed balance
     Interpolant interp;
     bool isnull = false;
     std::optional<int> in_factor;     // electrons returned by one collision
@@ -74,8 +76,9 @@ protected:
     Process(NullTag, std::string target_name, std::string kind);
 
 private:
-    // Every table value, the threshold and the mass ratio finite; only an
-    // excitation may have a negative threshold; a mass ratio is positive.
+    // Every table value, the threshold and the mass ratio finite; only a
+    // derived superelastic excitation may have a negative threshold; a mass
+    // ratio is positive.
     void check_numbers(const std::string& shown) const;
 };
 

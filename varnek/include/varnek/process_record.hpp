@@ -15,10 +15,12 @@ struct ProcessRecord {
     std::optional<std::string> product;
     std::optional<double> mass_ratio;
     std::optional<double> threshold;  // eV
-    std::optional<double> weight_ratio;
+    std::optional<double> weight_ratio;  // g_upper/g_lower of an excitation, when its argument line gives it
     std::string comment;
     Table data;
     int line = 0;  // line of the block's keyword in its file; 0 when not read from a file
+    bool reversible = false;    // "A <-> A*": the file asks for the superelastic inverse
+    bool superelastic = false;  // an inverse derived by detailed balance, not read from a file
 };
 
 }  // namespace varnek

@@ -42,7 +42,7 @@ TEST(Converge, DeltaAdaptsToTheObservedErrorReduction) {
     EXPECT_EQ(adapted_delta(1e14, 4.0, 1e-2, 1e-3), 60205999132796.234);
 }
 
-TEST(LinearSolve, HessenbergEliminationAgreesWithSparseLu) {
+TEST(LinearSolve, HessenbergEliminationSolvesTheSystem) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     for (int n : {1, 2, 5, 60}) {
@@ -63,11 +63,9 @@ TEST(LinearSolve, HessenbergEliminationAgreesWithSparseLu) {
         for (auto& v : rhs) v = value(random);
 
         varnek::RowSpanMatrix M1 = M;
-        std::vector<double> x1 = rhs, x2 = rhs;
+        std::vector<double> x1 = rhs;
         solve_hessenberg(M1, x1);
-        solve_sparse_lu(M, x2);
-        for (int k = 0; k < n; ++k) EXPECT_NEAR(x1[k], x2[k], 1e-9 * (1 + std::abs(x2[k]))) << n;
-        for (int r = 0; r < n; ++r) {  // and the residual is small
+        for (int r = 0; r < n; ++r) {  // the residual is small
             double sum = 0;
             for (int c = begin[r]; c < end[r]; ++c) sum += M.at(r, c) * x1[c];
             EXPECT_NEAR(sum, rhs[r], 1e-7);

@@ -435,14 +435,25 @@ std::vector<double> step_matrix_times(const BoltzmannSolver& s, const Eedf& f_li
 }
 }  // namespace
 
-TEST(EedfIteration, StepSolvesTheLinearSystemWithEitherSolver) {
-    // The toy gas gives an upper Hessenberg matrix; a process that gives
-    // energy to the electrons (negative threshold) scatters them upwards and
-    // needs the general sparse factorisation.
+// The part of Q left of the subdiagonal (electrons scattered up) times f.
+std::vector<double> upward_part_times(const varnek::Triplets& Q, const Eedf& f) {
+    std::vector<double> out(f.size(), 0.0);
+    for (std::size_t t = 0; t < Q.value.size(); ++t)
+        if (Q.row[t] > Q.col[t] + 1) out[static_cast<std::size_t>(Q.row[t])] += Q.value[t] * f[static_cast<std::size_t>(Q.col[t])];
+    return out;
+}
+
+TEST(EedfIteration, StepSolvesTheLinearSystem) {
+    // The toy gas gives an upper Hessenberg matrix, which a step solves
+    // whole. A superelastic process scatters electrons upwards, left of the
+    // subdiagonal: a step takes those gains U f0 from the EEDF it starts
+    // from, (M + delta U) f1' = f0 + delta U f0 with f1 = f1' / N.
     for (const bool superelastic : {false, true}) {
         auto solver = std::make_unique<BoltzmannSolver>(pipeline_grid());
         auto gas = toy_gas();
-        if (superelastic) gas.push_back(record("EXCITATION", "Y", "Y(down)", {{0, 1e-21}, {100, 1e-21}}, {.threshold = -3.0}));
+        if (superelastic)
+            gas.push_back(record("EXCITATION", "Y", "Y(down)", {{0, 1e-21}, {100, 1e-21}},
+                                 {.threshold = -3.0, .superelastic = true}));
         solver->load_collisions(gas);
         solver->target("X").density = 0.6;
         solver->target("Y").density = 0.4;
@@ -452,9 +463,14 @@ TEST(EedfIteration, StepSolvesTheLinearSystemWithEitherSolver) {
         const Eedf f0 = solver->_normalized(solver->maxwell(2.0));
         const double delta = 1e12;
         const Eedf f1 = solver->iterate(f0, delta);
-        const std::vector<double> back = step_matrix_times(*solver, f0, delta, f1);
-        // f1 is normalised, so M f1 is f0 up to one common factor.
-        const double factor = back[0] / f0[0];
-        for (int l = 0; l < 400; l += 7) EXPECT_NEAR(back[l] / f0[l] / factor, 1.0, 1e-8) << superelastic << " " << l;
+        const auto Q = solver->_linsystem(f0).second;
+        const std::vector<double> up1 = upward_part_times(Q, f1);
+        const std::vector<double> up0 = upward_part_times(Q, f0);
+        std::vector<double> back = step_matrix_times(*solver, f0, delta, f1);
+        for (std::size_t l = 0; l < back.size(); ++l) back[l] += delta * up1[l];
+        const double factor = back[0] / (f0[0] + delta * up0[0]);
+        for (int l = 0; l < 400; l += 7)
+            EXPECT_NEAR(back[l] / (f0[l] + delta * up0[l]) / factor, 1.0, 1e-8) << superelastic << " " << l;
+        if (superelastic) EXPECT_GT(*std::max_element(up0.begin(), up0.end()), 0.0);
     }
 }

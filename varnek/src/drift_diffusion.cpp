@@ -27,13 +27,9 @@ BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& re
         }
         const double twice_mass_ratio = 2 * *r.target->mass_ratio;
         const std::span<const double> sigma = sigma_at_boundaries(*r.process, grid, scratch);
-        for (std::size_t k = 0; k < nb; ++k) {
-            const double s = r.density * sigma[k];
-            c.sigma_eps[k] += twice_mass_ratio * s;
-            c.sigma_m[k] += s;
-        }
+        for (std::size_t k = 0; k < nb; ++k) c.sigma_eps[k] += twice_mass_ratio * (r.density * sigma[k]);
     }
-    for (const Reaction& r : reactions.inelastic) {
+    for (const Reaction& r : reactions.momentum) {
         const std::span<const double> sigma = sigma_at_boundaries(*r.process, grid, scratch);
         for (std::size_t k = 0; k < nb; ++k) c.sigma_m[k] += r.density * sigma[k];
     }

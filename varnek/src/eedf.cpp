@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "support/libm.hpp"
@@ -64,6 +65,34 @@ std::vector<double> cell_d32(const Grid& grid) {
 
 bool all_finite(const Eedf& f) {
     return std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); });
+}
+
+Eedf carried_over(const Eedf& f, const Grid& from, const Grid& to) {
+    const std::vector<double>& c = from.c;
+    const std::size_t n = f.size();
+    double largest = 0.0;
+    for (const double v : f) largest = std::max(largest, v);
+    const double floor = std::max(largest * 1e-300, std::numeric_limits<double>::min());
+    std::vector<double> lnf(n);
+    for (std::size_t k = 0; k < n; ++k) lnf[k] = std::log(std::max(f[k], floor));
+    const double last_slope = n > 1 ? std::min(0.0, (lnf[n - 1] - lnf[n - 2]) / (c[n - 1] - c[n - 2])) : 0.0;
+    Eedf out(to.c.size());
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        const double e = to.c[j];
+        if (e <= c.front()) {
+            out[j] = std::exp(lnf.front());
+            continue;
+        }
+        if (e >= c.back()) {
+            out[j] = std::exp(lnf.back() + last_slope * (e - c.back()));
+            continue;
+        }
+        while (k + 1 < n && c[k + 1] < e) ++k;
+        const double share = (e - c[k]) / (c[k + 1] - c[k]);
+        out[j] = std::exp(lnf[k] + share * (lnf[k + 1] - lnf[k]));
+    }
+    return out;
 }
 
 }  // namespace varnek

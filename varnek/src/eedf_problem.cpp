@@ -90,17 +90,18 @@ void check_grid_caches(const std::vector<Reaction>& reactions, const Grid& grid)
 }  // namespace
 
 EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, double kT, double EN,
-                         std::shared_ptr<const StepPattern> pattern)
-    : EedfProblem(grid, reactions, boundary_coefficients(*grid, reactions, kT, EN), std::move(pattern)) {}
+                         std::shared_ptr<const StepPattern> pattern, GrowthForm growth)
+    : EedfProblem(grid, reactions, boundary_coefficients(*grid, reactions, kT, EN), std::move(pattern), growth) {}
 
 EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, BoundaryCoefficients coefficients,
-                         std::shared_ptr<const StepPattern> pattern)
+                         std::shared_ptr<const StepPattern> pattern, GrowthForm growth)
     : grid_(std::move(grid)),
       reactions_(std::move(reactions)),
       coefficients_(std::move(coefficients)),
       d32_(cell_d32(*grid_)),
       centre_rule_(grid_->c),
-      pattern_(std::move(pattern)) {
+      pattern_(std::move(pattern)),
+      growth_(growth) {
     check_grid_caches(reactions_.inelastic, *grid_);
     check_grid_caches(reactions_.growth, *grid_);
     sqrt_b_.resize(grid_->b.size());
@@ -184,39 +185,59 @@ void EedfProblem::step(double delta, Workspace& ws) const {
         // Q F summed for the growth frequency; the rows of
         // I + delta A - delta Q are made from Q as the elimination reaches them.
         row_products(M, pattern.row_begin, pattern.row_end, f0, ws.qf, KeepEntries{});
-        drift_diffusion(sum_of(ws.qf), ws);
+        const double nu = sum_of(ws.qf);
+        drift_diffusion(nu, ws);
+        if (decay_explicit(nu)) decay_on_right(f0, delta, ws);
         solve_step_system(M, pattern.row_end, ws.A, delta, ws.f1);
         ws.matrix_is_zero = true;  // the elimination leaves it so
     } else {
-        // M = I + delta A - delta Q in place of Q. A depends on the growth
-        // frequency, so Q's entries on its three diagonals are kept aside; in the
-        // pass that sums Q F for the growth frequency every entry becomes -delta Q.
+        // Superelastic collisions scatter electrons up, below the subdiagonal
+        // of the step matrix, where the elimination of an upper Hessenberg
+        // matrix cannot take them: those gains are taken from the previous
+        // EEDF onto the right-hand side. The steady state is the same; the
+        // steps keep the cost of the Hessenberg elimination.
+        row_products(M, pattern.row_begin, pattern.row_end, f0, ws.qf, KeepEntries{});
+        const double nu = sum_of(ws.qf);
+        drift_diffusion(nu, ws);
+        if (decay_explicit(nu)) decay_on_right(f0, delta, ws);
         const int n = grid_->n;
         for (int l = 0; l < n; ++l) {
-            const double* row = M.row(l);
-            ws.q_lower[l] = l > 0 ? row[l - 1] : 0.0;
-            ws.q_diag[l] = row[l];
-            ws.q_upper[l] = l + 1 < n ? row[l + 1] : 0.0;
-        }
-        row_products(M, pattern.row_begin, pattern.row_end, f0, ws.qf, [delta](double q) { return 0 - delta * q; });
-        drift_diffusion(sum_of(ws.qf), ws);
-        const Tridiagonal& A = ws.A;
-        for (int l = 0; l < n; ++l) {
             double* row = M.row(l);
-            if (l > 0) row[l - 1] = delta * A.lower[l] - delta * ws.q_lower[l];
-            row[l] = (1 + delta * A.diag[l]) - delta * ws.q_diag[l];
-            if (l + 1 < n) row[l + 1] = delta * A.upper[l] - delta * ws.q_upper[l];
+            double gain = 0.0;
+            for (int c = pattern.row_begin[l]; c < l - 1; ++c) {
+                gain += row[c] * f0[c];
+                row[c] = 0.0;
+            }
+            ws.f1[l] += delta * gain;
         }
-        solve_sparse_lu(M, ws.f1);
+        solve_step_system(M, pattern.row_end, ws.A, delta, ws.f1);
+        ws.matrix_is_zero = true;  // the elimination leaves it so
     }
     const double N = norm(ws.f1, ws.y);
     for (double& v : ws.f1) v = v / N;
 }
 
+void EedfProblem::decay_on_right(const std::vector<double>& f0, double delta, Workspace& ws) const {
+    // G, negative, was left out of A by drift_diffusion; -delta G f0 >= 0.
+    for (std::size_t k = 0; k < d32_.size(); ++k) ws.f1[k] -= delta * (ws.G[k] * f0[k]);
+}
+
 void EedfProblem::drift_diffusion(double nu, Workspace& ws) const {
-    for (std::size_t k = 0; k < sqrt_b_.size(); ++k)
-        ws.sigma_tilde[k] = coefficients_.sigma_m[k] + (nu / sqrt_b_[k]) / GAMMA;
+    if (growth_.momentum_floor > 0) {
+        for (std::size_t k = 0; k < sqrt_b_.size(); ++k)
+            ws.sigma_tilde[k] = sigma_tilde(coefficients_.sigma_m[k], (nu / sqrt_b_[k]) / GAMMA);
+    } else {
+        for (std::size_t k = 0; k < sqrt_b_.size(); ++k)
+            ws.sigma_tilde[k] = coefficients_.sigma_m[k] + (nu / sqrt_b_[k]) / GAMMA;
+    }
     for (std::size_t k = 0; k < d32_.size(); ++k) ws.G[k] = ((2 * d32_[k]) * nu) / 3;
+    if (decay_explicit(nu)) {
+        // The decay term goes to the right-hand side (decay_on_right): A without it.
+        ws.zero_G.assign(d32_.size(), 0.0);
+        detail::scharf_gummel_into(grid_->c, coefficients_.W, coefficients_.DA, coefficients_.DB, ws.sigma_tilde,
+                                   ws.zero_G, ws.a0, ws.a1, ws.A);
+        return;
+    }
     detail::scharf_gummel_into(grid_->c, coefficients_.W, coefficients_.DA, coefficients_.DB, ws.sigma_tilde,
                                ws.G, ws.a0, ws.a1, ws.A);
 }
@@ -226,6 +247,14 @@ Eedf EedfProblem::iterate(const Eedf& f0, double delta, Workspace& ws) const {
     ws.f0 = f0;
     step(delta, ws);
     return ws.f1;
+}
+
+bool far_from_fixed_point(double err0, double err1, double rtol) {
+    // With a contraction by rho per step, the steps still to come add up to
+    // err1 rho / (1 - rho); rho is the last reduction.
+    if (!(err0 > 0)) return false;
+    const double rho = err1 / err0;
+    return !(rho < 1) || err1 * rho / (1 - rho) >= rtol;
 }
 
 double adapted_delta(double delta, double m, double err0, double err1) {
@@ -239,17 +268,23 @@ ConvergeResult EedfProblem::converge(const Eedf& f0_start, const ConvergeSetting
     double delta = settings.delta0;
     ws.f0 = f0_start;
     std::vector<double>& difference = ws.qf;  // free between steps
+    AndersonMixing mixing(settings.mixing_depth);
     for (int i = 0; i < settings.maxn; ++i) {
         // Aim at a reduction of the error by the factor m per step.
-        if (0 < err1 && err1 < err0) delta = adapted_delta(delta, settings.m, err0, err1);
+        if (0 < err1 && err1 < err0) delta = std::min(adapted_delta(delta, settings.m, err0, err1), settings.delta_max);
         step(delta, ws);
         err0 = err1;
         for (std::size_t k = 0; k < ws.f0.size(); ++k) difference[k] = std::abs(ws.f0[k] - ws.f1[k]);
         err1 = norm(difference, ws.y);
         support::log::debug("After iteration %3d, err = %g (target: %g)", i + 1, err1, settings.rtol);
-        if (err1 < settings.rtol) {
+        if (settings.give_up_on_nan && std::isnan(err1)) break;
+        if (err1 < settings.rtol && !(settings.rate_aware && far_from_fixed_point(err0, err1, settings.rtol))) {
             support::log::info("Convergence achieved after %d iterations. err = %g", i + 1, err1);
             return {ws.f1, i + 1, err1};
+        }
+        if (settings.mixing_depth > 0) {
+            mixing.next(ws.f0, ws.f1);  // ws.f0 becomes the mixed next start
+            continue;
         }
         std::swap(ws.f0, ws.f1);
     }
@@ -263,7 +298,7 @@ std::pair<Tridiagonal, Triplets> EedfProblem::linsystem(const Eedf& F) const {
     const std::vector<double>& benergy = grid_->b;
     std::vector<double> sigma_tilde(benergy.size());
     for (std::size_t k = 0; k < benergy.size(); ++k)
-        sigma_tilde[k] = coefficients_.sigma_m[k] + (nu / std::sqrt(benergy[k])) / GAMMA;
+        sigma_tilde[k] = this->sigma_tilde(coefficients_.sigma_m[k], (nu / std::sqrt(benergy[k])) / GAMMA);
     std::vector<double> G(d32_.size());
     for (std::size_t k = 0; k < G.size(); ++k) G[k] = ((2 * d32_[k]) * nu) / 3;
     Tridiagonal A = scharf_gummel(*grid_, coefficients_.W, coefficients_.DA, coefficients_.DB, sigma_tilde, G);
@@ -312,28 +347,25 @@ double EedfProblem::mobility(const Eedf& F0, double nu) const {
     std::vector<double> y(nb, 0.0);
     for (std::size_t k = 1; k + 1 < nb; ++k) {
         const double DF0 = (F0[k] - F0[k - 1]) / (cenergy[k] - cenergy[k - 1]);
-        const double sigma_tilde = sigma_m[k] + nu / std::sqrt(benergy[k]);
-        y[k] = (DF0 * benergy[k]) / sigma_tilde;
+        y[k] = (DF0 * benergy[k]) / sigma_tilde(sigma_m[k], nu / std::sqrt(benergy[k]));
     }
     // The slope is taken as 0 at both ends; y_0 stays 0 even where sigma_tilde is not finite.
-    y[nb - 1] = (0.0 * benergy[nb - 1]) / (sigma_m[nb - 1] + nu / std::sqrt(benergy[nb - 1]));
+    y[nb - 1] = (0.0 * benergy[nb - 1]) / sigma_tilde(sigma_m[nb - 1], nu / std::sqrt(benergy[nb - 1]));
     return (-(GAMMA / 3)) * simpson(y, benergy);
 }
 
 double EedfProblem::diffusion(const Eedf& F0, double nu) const {
     const std::vector<double>& cenergy = grid_->c;
     const std::size_t n = cenergy.size();
-    // The momentum-transfer cross-section at the centres: every elastic, then every inelastic process.
+    // The momentum-transfer cross-section at the centres.
     std::vector<double> sigma_c(n, 0.0), scratch;
-    for (const auto* list : {&reactions_.elastic, &reactions_.inelastic})
-        for (const Reaction& r : *list) {
-            const std::span<const double> sigma = sigma_at_centres(*r.process, *grid_, scratch);
-            for (std::size_t k = 0; k < n; ++k) sigma_c[k] += r.density * sigma[k];
-        }
+    for (const Reaction& r : reactions_.momentum) {
+        const std::span<const double> sigma = sigma_at_centres(*r.process, *grid_, scratch);
+        for (std::size_t k = 0; k < n; ++k) sigma_c[k] += r.density * sigma[k];
+    }
     std::vector<double> y(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const double sigma_tilde = sigma_c[k] + nu / std::sqrt(cenergy[k]);
-        y[k] = (F0[k] * cenergy[k]) / sigma_tilde;
+        y[k] = (F0[k] * cenergy[k]) / sigma_tilde(sigma_c[k], nu / std::sqrt(cenergy[k]));
     }
     return (GAMMA / 3) * centre_rule_(y);
 }

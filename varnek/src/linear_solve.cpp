@@ -1,7 +1,5 @@
 #include "varnek/linear_solve.hpp"
 
-#include <Eigen/SparseCore>
-#include <Eigen/SparseLU>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -55,22 +53,6 @@ VARNEK_AVX2 void eliminate_and_substitute_avx2(RowSpanMatrix& M, std::vector<dou
 void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs) {
     if (detail::has_avx2()) return eliminate_and_substitute_avx2(M, rhs);
     detail::eliminate_and_substitute(M, rhs, StoredRows{});
-}
-
-void solve_sparse_lu(const RowSpanMatrix& M, std::vector<double>& rhs) {
-    const int n = M.size();
-    std::vector<Eigen::Triplet<double>> entries;
-    for (int r = 0; r < n; ++r)
-        for (int c = M.begin(r); c < M.end(r); ++c)
-            if (M.at(r, c) != 0.0) entries.emplace_back(r, c, M.at(r, c));
-    Eigen::SparseMatrix<double> A(n, n);
-    A.setFromTriplets(entries.begin(), entries.end());
-    Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-    lu.compute(A);
-    if (lu.info() != Eigen::Success) detail::singular_step_system();
-    const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
-    const Eigen::VectorXd x = lu.solve(b);
-    std::copy(x.data(), x.data() + n, rhs.begin());
 }
 
 }  // namespace varnek

@@ -25,6 +25,8 @@ Reactions reactions_of(const std::vector<std::unique_ptr<Target>>& targets, cons
         append(reactions.growth, target, target.ionization, density);
         append(reactions.growth, target, target.attachment, density);
     }
+    reactions.momentum = reactions.elastic;
+    reactions.momentum.insert(reactions.momentum.end(), reactions.inelastic.begin(), reactions.inelastic.end());
     return reactions;
 }
 

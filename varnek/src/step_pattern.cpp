@@ -42,12 +42,10 @@ StepPattern step_pattern(int n, const std::vector<Reaction>& inelastic) {
     // Elimination with row exchanges widens each row to the end of the rows
     // above it and of the row below it.
     pattern.room = pattern.row_end;
-    if (hessenberg) {
-        int widest = 0;
-        for (int l = 0; l < n; ++l) {
-            widest = std::max({widest, pattern.row_end[l], l + 1 < n ? pattern.row_end[l + 1] : 0});
-            pattern.room[l] = widest;
-        }
+    int widest = 0;
+    for (int l = 0; l < n; ++l) {
+        widest = std::max({widest, pattern.row_end[l], l + 1 < n ? pattern.row_end[l + 1] : 0});
+        pattern.room[l] = widest;
     }
     return pattern;
 }

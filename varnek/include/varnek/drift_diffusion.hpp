@@ -20,9 +20,10 @@ struct BoundaryCoefficients {
 };
 
 // The coefficients for gas temperature kT (eV) and field EN (V m²): elastic
-// reactions add their density times cross-section to sigma_m and, weighted
-// by twice their target's mass ratio, to sigma_eps; inelastic ones add to
-// sigma_m only. Fails when a target with elastic processes has no mass ratio.
+// reactions add their density times cross-section, weighted by twice their
+// target's mass ratio, to sigma_eps; the momentum reactions add their density
+// times cross-section to sigma_m. Fails when a target with elastic processes
+// has no mass ratio.
 BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& reactions, double kT,
                                            double EN);
 

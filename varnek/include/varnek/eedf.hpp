@@ -28,6 +28,13 @@ Eedf normalized(const Grid& grid, const Eedf& f);
 // with F constant on the cell.
 double mean_energy(const Grid& grid, const Eedf& F0);
 
+// The EEDF f of grid `from` at the centres of grid `to`, a start for the
+// iteration there: ln f linear between the centres of `from`, held at the
+// first value below them and continued with the last slope above them (held
+// when that slope is not negative). Values of f that are not positive count
+// as a vanishing share of its maximum.
+Eedf carried_over(const Eedf& f, const Grid& from, const Grid& to);
+
 // Whether every value is finite (neither infinite nor NaN).
 bool all_finite(const Eedf& f);
 

@@ -43,7 +43,5 @@ private:
 // left with every entry 0.
 void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs);
 
-// The same system for any pattern, by a sparse LU factorisation. M is kept.
-void solve_sparse_lu(const RowSpanMatrix& M, std::vector<double>& rhs);
 
 }  // namespace varnek

@@ -23,11 +23,14 @@ struct Reaction {
 //   elastic:   the elastic processes;
 //   inelastic: attachments, then ionisations, then excitations;
 //   growth:    ionisations, then attachments.
-// The momentum-transfer sequence is all elastic ones, then all inelastic ones.
+// momentum: what makes up the momentum-transfer cross-section, by default
+// all elastic ones, then all inelastic ones. Elastic ones also carry the
+// energy lost in recoil; inelastic ones scatter electrons in energy.
 struct Reactions {
     std::vector<Reaction> elastic;
     std::vector<Reaction> inelastic;
     std::vector<Reaction> growth;
+    std::vector<Reaction> momentum;
 };
 
 // The reactions of the targets whose density is greater than 0: a density

@@ -144,11 +144,12 @@ TEST(Command, AFailedPointKeepsItsRowAndTheOthersAreComplete) {
     EXPECT_EQ(std::count(eedf.begin(), eedf.end(), '\n'), 501);
 }
 
-TEST(Command, SwarmOfDryAirIsTheTablesSwarmColumns) {
+// One switch gives swarm the physics of the energy-branching model.
+TEST(Command, SwarmWithTheModelsPhysicsIsTheTablesSwarmColumns) {
     const TempDir work;
     const std::vector<std::string> points = {"--en", "30,120", "--mixture", "N2=0.8,O2=0.2", "-q"};
     auto swarm = points, table = points;
-    swarm.insert(swarm.begin(), {"swarm", "-o", "swarm.csv"});
+    swarm.insert(swarm.begin(), {"swarm", "--physics", "model", "-o", "swarm.csv"});
     table.insert(table.begin(), {"table", "-o", "table.csv"});
     ASSERT_EQ(torvelan_in(work, swarm).status, 0);
     ASSERT_EQ(torvelan_in(work, table).status, 0);

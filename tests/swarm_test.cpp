@@ -1,6 +1,6 @@
-// The solver alone for any mixture of a cross-section set: the same bits as
-// the calculator for the model's gases, and superelastic collisions for
-// reversible excitations that keep a gas without field at its temperature.
+// The solver alone for any mixture of a cross-section set: with the model's
+// physics the same bits as the calculator for the model's gases, and
+// superelastic collisions that keep a gas without field at its temperature.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,7 +49,7 @@ double kT_of(double tgas_k) { return tgas_k * varnek::KB / varnek::ELECTRONVOLT;
 }  // namespace
 
 TEST(Swarm, DryAirIsTheCalculatorsSwarmPartBitForBit) {
-    const SwarmCalculator swarm(shipped_calculator(), {"N2", "O2"});
+    const SwarmCalculator swarm(shipped_calculator(), {"N2", "O2"}, torvelan::PhysicsOptions::model());
     for (const double en : {30.0, 101.1}) {
         const SwarmResult s = swarm.compute({en, 300, {0.8, 0.2}});
         const torvelan::PointResult c = shipped_calculator().compute({en, 300, 101325, {0.8, 0.2, 0, 0, 0}});
@@ -73,30 +73,40 @@ TEST(Swarm, DryAirIsTheCalculatorsSwarmPartBitForBit) {
     }
 }
 
-TEST(Swarm, ReversibleGasWithoutFieldStaysAtTheGasTemperature) {
+// Without a field the electrons take the temperature of the excited
+// states: each excitation balances its inverse (detailed balance, with the
+// two states populated as at equilibrium), and elastic collisions with the
+// gas add nothing when both temperatures are equal.
+TEST(Swarm, TwoLevelGasWithoutFieldStaysAtTheGasTemperature) {
     const TempDir dir;
     const torvelan::Calculator gas(dir.write("G.dat", TWO_LEVEL_GAS));
-    const SwarmCalculator with(gas, {"G"});
-    const SwarmCalculator without(gas, {"G"}, {.superelastic = false});
-    EXPECT_EQ(with.rate_signatures(), (std::vector<std::string>{"G -> G*", "G* -> G"}));
-    EXPECT_EQ(without.rate_signatures(), (std::vector<std::string>{"G -> G*"}));
-
-    for (const double tgas : {300.0, 1000.0}) {
-        const double kT = kT_of(tgas);
-        // The Maxwellian at the gas temperature as the grid holds it; its mean
-        // energy is 1.5 kT to 0.15 %.
-        const varnek::Eedf maxwellian = varnek::normalized(*gas.grid(), varnek::maxwell(*gas.grid(), kT));
-        const double thermal = varnek::mean_energy(*gas.grid(), maxwellian);
-        EXPECT_NEAR(thermal / (1.5 * kT), 1.0, 2e-3);
-
-        const SwarmResult r = with.compute({0, tgas, {1}});
-        EXPECT_NEAR(r.mean_energy / thermal, 1.0, 2e-3) << tgas << " K";
-        // Detailed balance: as many excitations as de-excitations.
-        const double excited = 3 * std::exp(-0.1 / kT);
-        EXPECT_NEAR(excited * r.rates[1].value / r.rates[0].value, 1.0, 2e-3) << tgas << " K";
-
-        EXPECT_LT(without.compute({0, tgas, {1}}).mean_energy, 0.7 * thermal) << tgas << " K";
+    using torvelan::Superelastic;
+    struct Case {
+        Superelastic superelastic;
+        std::vector<std::string> signatures;
+    };
+    for (const Case& c : {Case{Superelastic::reversible, {"G -> G*", "G* -> G"}},
+                          Case{Superelastic::thermal, {"G -> G*", "G* -> G"}}}) {
+        torvelan::PhysicsOptions physics = torvelan::PhysicsOptions::swarm();
+        physics.superelastic = c.superelastic;
+        const SwarmCalculator swarm(gas, {"G"}, physics);
+        EXPECT_EQ(swarm.rate_signatures(), c.signatures);
+        for (const double tgas : {300.0, 1000.0}) {
+            const double kT = kT_of(tgas);
+            const SwarmResult r = swarm.compute({0, tgas, {1}});
+            EXPECT_NEAR(r.mean_energy / (1.5 * kT), 1.0, 2e-3) << tgas << " K";
+            // As many excitations from the lower state as de-excitations of
+            // the upper one: y_low k = y_up k_s, y_up / y_low = g exp(-U/kT).
+            EXPECT_NEAR(3 * std::exp(-0.1 / kT) * r.rates[1].value / r.rates[0].value, 1.0, 2e-3) << tgas << " K";
+        }
     }
+    // Without inverses the excitation alone cools the electrons far below the gas.
+    torvelan::PhysicsOptions cold = torvelan::PhysicsOptions::swarm();
+    cold.superelastic = Superelastic::none;
+    const SwarmCalculator without(gas, {"G"}, cold);
+    EXPECT_EQ(without.rate_signatures(), (std::vector<std::string>{"G -> G*"}));
+    for (const double tgas : {300.0, 1000.0})
+        EXPECT_LT(without.compute({0, tgas, {1}}).mean_energy, 0.7 * 1.5 * kT_of(tgas)) << tgas << " K";
 }
 
 TEST(Swarm, SpeciesAndWeightsThatCannotBeUsed) {
@@ -107,11 +117,11 @@ TEST(Swarm, SpeciesAndWeightsThatCannotBeUsed) {
     std::string zero_weight = TWO_LEVEL_GAS;
     zero_weight.replace(zero_weight.find("0.1 3"), 5, "0.1 0");
     const torvelan::Calculator gas(dir.write("G.dat", zero_weight));
-    EXPECT_EQ(failure_message([&] { SwarmCalculator(gas, {"G"}); }),
-              "The weight ratio of the reversible process {EXCITATION: G -> G*} must be a positive finite "
-              "number, not 0");
+    EXPECT_TRUE(failure_message([&] { SwarmCalculator(gas, {"G"}); })
+                    .ends_with("The weight ratio of the excitation {EXCITATION: G -> G*} must be a positive finite "
+                               "number, not 0"));
     // Without superelastic processes the weight is never used.
-    EXPECT_NO_THROW(SwarmCalculator(gas, {"G"}, {.superelastic = false}));
+    EXPECT_NO_THROW(SwarmCalculator(gas, {"G"}, torvelan::PhysicsOptions::model()));
 }
 
 TEST(Swarm, PointsAreRepairedAsOperatingPointsAre) {

@@ -5,6 +5,7 @@
 
 #include "command/exit_status.hpp"
 #include "command/options.hpp"
+#include "command/physics_flags.hpp"
 #include "command/usage_error.hpp"
 
 namespace command {
@@ -45,6 +46,7 @@ void add_table(CLI::App& app, TableOptions& o) {
         ->type_name("FILE")
         ->excludes(en, tgas, pressure, mixture);
     table->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
+    add_physics_flags(*table, o.physics, "model");
     add_table_output(*table, o.out);
 }
 
@@ -59,8 +61,7 @@ void add_swarm(CLI::App& app, SwarmOptions& o) {
         ->type_name("MIX")
         ->allow_extra_args(false);
     swarm->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
-    swarm->add_flag("--no-superelastic", o.no_superelastic,
-                    "leave out the superelastic inverses of reversible excitations (A <-> A*)");
+    add_physics_flags(*swarm, o.physics, "swarm");
     add_table_output(*swarm, o.out);
 }
 
@@ -72,6 +73,7 @@ void add_point(CLI::App& app, PointOptions& o) {
     point->add_option("--mixture", o.mixture, "N2=0.79,O2=0.21 (of N2, O2, NH3, H2, H2O) or air")
         ->capture_default_str();
     point->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
+    add_physics_flags(*point, o.physics, "model");
     point->add_option("--columns", o.columns, "rates (or all) to list the rate coefficients too");
     point->add_option("--eedf", o.eedf_dir, "write the EEDF to DIR/point_1.csv");
 }

@@ -7,9 +7,10 @@
 
 namespace command {
 
-torvelan::Calculator load_cross_sections(const std::string& file) {
+torvelan::Calculator load_cross_sections(const std::string& file, const torvelan::PhysicsOptions& physics) {
     try {
-        return file.empty() ? torvelan::Calculator() : torvelan::Calculator(file);
+        const torvelan::Calculator calculator = file.empty() ? torvelan::Calculator() : torvelan::Calculator(file);
+        return physics.is_model() ? calculator : calculator.with(physics);
     } catch (const std::exception& e) {
         throw UsageError("cannot use the cross sections: " + torvelan::describe(e));
     }

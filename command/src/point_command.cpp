@@ -7,6 +7,7 @@
 #include "command/exit_status.hpp"
 #include "command/mixture.hpp"
 #include "command/options.hpp"
+#include "command/physics_flags.hpp"
 #include "command/value_list.hpp"
 #include "command/usage_error.hpp"
 #include "job_parts.hpp"
@@ -68,7 +69,7 @@ int run_point(const PointOptions& o) {
         single_value("--pressure", o.pressure),
         parse_option([](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture",
                      o.mixture)};
-    const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
+    const torvelan::Calculator calculator = load_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
 
     const torvelan::TableRow row = torvelan::table_row(calculator, point);
     for (const std::string& warning : row.warnings) std::fprintf(stderr, "torvelan: warning: %s\n", warning.c_str());

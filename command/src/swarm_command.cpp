@@ -6,6 +6,7 @@
 #include "command/cross_sections.hpp"
 #include "command/mixture.hpp"
 #include "command/options.hpp"
+#include "command/physics_flags.hpp"
 #include "command/value_list.hpp"
 #include "command/table_run.hpp"
 #include "command/usage_error.hpp"
@@ -51,9 +52,9 @@ Mixtures mixtures_of(const std::vector<std::string>& texts, const torvelan::Calc
 }
 
 torvelan::SwarmCalculator swarm_calculator(const torvelan::Calculator& calculator, const Mixtures& mixtures,
-                                           bool superelastic) {
+                                           const torvelan::PhysicsOptions& physics) {
     try {
-        return torvelan::SwarmCalculator(calculator, mixtures.species, {.superelastic = superelastic});
+        return torvelan::SwarmCalculator(calculator, mixtures.species, physics);
     } catch (const std::exception& e) {
         throw UsageError("cannot use the cross sections: " + torvelan::describe(e));
     }
@@ -72,12 +73,13 @@ int run_swarm(const SwarmOptions& o) {
     if (o.en.empty()) throw UsageError("--en is required");
     const auto en = parse_option(parse_value_list, "--en", o.en);
     const auto tgas = parse_option(parse_value_list, "--tgas", o.tgas);
+    const torvelan::PhysicsOptions physics = physics_options(o.physics, torvelan::PhysicsOptions::swarm());
     const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
     const Mixtures mixtures =
         mixtures_of(o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures, calculator);
     require_table_size({en.size(), tgas.size(), mixtures.fractions.size()});
     const std::vector<torvelan::SwarmPoint> points = torvelan::swarm_grid(en, tgas, mixtures.fractions);
-    const torvelan::SwarmCalculator swarm = swarm_calculator(calculator, mixtures, !o.no_superelastic);
+    const torvelan::SwarmCalculator swarm = swarm_calculator(calculator, mixtures, physics);
     const std::size_t rate_count = swarm.rate_signatures().size();
 
     TableJob job;

@@ -5,6 +5,7 @@
 #include "command/cross_sections.hpp"
 #include "command/mixture.hpp"
 #include "command/options.hpp"
+#include "command/physics_flags.hpp"
 #include "command/points_file.hpp"
 #include "command/value_list.hpp"
 #include "command/table_run.hpp"
@@ -60,7 +61,7 @@ int run_table(const TableOptions& o) {
     const bool with_rates = columns_with_rates(o.out.columns);
     const std::vector<torvelan::OperatingPoint> points =
         o.points_file.empty() ? points_of_axes(o) : points_of_file(o.points_file);
-    const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
+    const torvelan::Calculator calculator = load_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
     const std::size_t rate_count = calculator.rate_signatures().size();
 
     TableJob job;

@@ -1,11 +1,14 @@
 #include "torvelan/calculator.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <string>
 #include <utility>
 
 #include "compute_rate/compute_rate.hpp"
+#include "detail/physical_checks.hpp"
+#include "detail/physics_solver.hpp"
 #include "detail/steady_state.hpp"
 #include "point_rates.hpp"
 #include "support/bounded_read.hpp"
@@ -54,6 +57,7 @@ std::vector<varnek::ProcessRecord> read_records(const std::filesystem::path& pat
 // every grid cache built; a failure names the file and the block's line.
 varnek::CollisionSet build_collisions(const std::filesystem::path& path, std::vector<varnek::ProcessRecord> records,
                                       const std::shared_ptr<const varnek::Grid>& grid) {
+    // A copy taken over record by record: the caller keeps the records.
     varnek::CollisionSet collisions;
     for (auto& record : records) {
         const int line = record.line;
@@ -85,6 +89,7 @@ constexpr std::array<std::pair<const char*, double MoleFractions::*>, 5> LOOKUP_
 
 struct Calculator::Prepared {
     std::filesystem::path path;
+    std::vector<varnek::ProcessRecord> records;  // as read, for other physics options
     std::shared_ptr<const varnek::Grid> grid;
     varnek::CollisionSet collisions;
     detail::SignatureIndex signatures;
@@ -93,12 +98,19 @@ struct Calculator::Prepared {
     // `path` names the text in messages.
     Prepared(std::filesystem::path cs_path, const std::string& text)
         : path(std::move(cs_path)),
+          records(read_records(path, text)),
           grid(energy_grid()),
-          collisions(build_collisions(path, read_records(path, text), grid)),
+          collisions(build_collisions(path, records, grid)),
           signatures(collisions) {}
 };
 
-Calculator::Calculator() {
+// Physics options other than the model's, and the solver that has them.
+struct Calculator::Physics {
+    PhysicsOptions options;
+    std::unique_ptr<detail::PhysicsSolver> solver;  // null for the model's physics
+};
+
+Calculator::Calculator() : physics_(std::make_shared<const Physics>()) {
     if (const auto file = shipped_cross_sections()) {
         prepared_ = std::make_shared<const Prepared>(*file, read_text(*file));
     } else {
@@ -107,7 +119,39 @@ Calculator::Calculator() {
 }
 
 Calculator::Calculator(const std::filesystem::path& cs_path)
-    : prepared_(std::make_shared<const Prepared>(cs_path, read_text(cs_path))) {}
+    : prepared_(std::make_shared<const Prepared>(cs_path, read_text(cs_path))),
+      physics_(std::make_shared<const Physics>()) {}
+
+Calculator Calculator::with(const PhysicsOptions& physics) const {
+    Calculator other = *this;
+    auto made = std::make_shared<Physics>();
+    made->options = physics;
+    check(physics);
+    if (!physics.is_model()) {
+        try {
+            // Every target of the file, for the rates of every process;
+            // the model gives densities to its five species.
+            made->solver = std::make_unique<detail::PhysicsSolver>(prepared_->records, std::vector<std::string>{},
+                                                                   std::vector<std::string>{}, physics);
+        } catch (const support::Failure& e) {
+            throw support::Failure(in_file(prepared_->path) + ": " + e.what());
+        }
+    }
+    other.physics_ = std::move(made);
+    return other;
+}
+
+const PhysicsOptions& Calculator::physics() const { return physics_->options; }
+
+std::vector<std::string> Calculator::physics_warnings() const {
+    return physics_->solver ? physics_->solver->warnings() : std::vector<std::string>{};
+}
+
+namespace detail {
+const std::vector<varnek::ProcessRecord>& file_records(const Calculator& calculator) {
+    return calculator.prepared_->records;
+}
+}  // namespace detail
 
 const std::filesystem::path& Calculator::cross_section_file() const { return prepared_->path; }
 std::vector<std::string> Calculator::rate_signatures() const {
@@ -128,6 +172,7 @@ PointResult Calculator::compute(const OperatingPoint& point) const {
 }
 
 PointResult Calculator::solve(const OperatingPoint& point) const {
+    if (physics_->solver) return solve_with_physics(point);
     const Prepared& d = *prepared_;
     const varnek::Grid& grid = *d.grid;
 
@@ -160,6 +205,36 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
     for (std::size_t k = 0; k < d.signatures.size(); ++k) result.rates.push_back({d.signatures.signature(k), rates.value(k)});
     result.energy = grid.c;
     result.eedf = std::move(steady.f);
+    return result;
+}
+
+PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
+    const detail::PhysicsSolver& solver = *physics_->solver;
+    const std::vector<std::string>& targets = solver.target_names();
+    std::vector<double> densities(targets.size(), 0.0);
+    for (const auto& [name, fraction] : LOOKUP_ORDER) {
+        const auto at = std::find(targets.begin(), targets.end(), name);
+        if (at == targets.end()) throw support::MissingKey(name);
+        densities[static_cast<std::size_t>(at - targets.begin())] = point.x.*fraction;
+    }
+    detail::PhysicsSolution solution = solver.solve(densities, point.tgas_k, point.en_td);
+    detail::require_physical(*solution.on_grid->grid(), solution.steady, point.tgas_k, solution.rates,
+                             solution.on_grid->rate_signatures());
+
+    PointResult result;
+    result.point = point;
+    const detail::SignatureIndex& index = solver.signature_index();
+    std::vector<double> file_rates(solution.rates.begin(),
+                                   solution.rates.begin() + static_cast<std::ptrdiff_t>(index.size()));
+    const detail::PointRates rates(index, std::move(file_rates));
+    const MoleFractions& x = point.x;
+    result.coefficients =
+        compute_rate::branching_coefficients(rates, x.N2, x.O2, x.NH3, x.H2, x.H2O, point.tgas_k, point.pressure_pa);
+    detail::take_swarm_parameters(solution.steady, result);
+    result.rates.reserve(index.size());
+    for (std::size_t k = 0; k < index.size(); ++k) result.rates.push_back({index.signature(k), rates.value(k)});
+    result.energy = solution.on_grid->grid()->c;
+    result.eedf = std::move(solution.steady.f);
     return result;
 }
 

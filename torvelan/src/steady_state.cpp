@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "varnek/constants.hpp"
-#include "varnek/eedf_problem.hpp"
 #include "varnek/inelastic_operator.hpp"
 
 namespace torvelan::detail {
@@ -14,35 +13,44 @@ namespace {
 // coefficient, also at zero field where the drift is 0 too.
 double per_drift(double frequency, double drift) { return frequency == 0.0 ? 0.0 : frequency / drift; }
 
+// The buffers of the steps stay with the thread, for its next point.
+varnek::Workspace& thread_workspace() {
+    thread_local varnek::Workspace workspace;
+    return workspace;
+}
+
 }  // namespace
 
-SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
-                         double tgas_k, double en_td, varnek::StepPatterns& patterns) {
+varnek::EedfProblem eedf_problem(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
+                                 double tgas_k, double en_td, varnek::StepPatterns& patterns,
+                                 varnek::GrowthForm growth) {
     const double kT = tgas_k * varnek::KB / varnek::ELECTRONVOLT;
     const double EN = en_td * varnek::TOWNSEND;
     std::shared_ptr<const varnek::StepPattern> pattern = patterns.of(grid->n, reactions.inelastic);
-    const varnek::EedfProblem problem(grid, std::move(reactions), kT, EN, std::move(pattern));
+    return varnek::EedfProblem(grid, std::move(reactions), kT, EN, std::move(pattern), growth);
+}
 
-    // The buffers of the steps stay with the thread, for its next point.
-    thread_local varnek::Workspace workspace;
-    varnek::ConvergeSettings settings;
-    settings.maxn = 1000;
-    settings.rtol = 1e-05;
-    varnek::ConvergeResult converged = problem.converge(varnek::maxwell(*grid, 1.0), settings, workspace);
+varnek::ConvergeResult converge_from(const varnek::EedfProblem& problem, const varnek::Eedf& start,
+                                     const varnek::ConvergeSettings& settings) {
+    return problem.converge(start, settings, thread_workspace());
+}
 
+SteadyState swarm_parameters(const varnek::EedfProblem& problem, double en_td, varnek::ConvergeResult converged) {
+    const double EN = en_td * varnek::TOWNSEND;
+    const varnek::Grid& grid = *problem.grid();
     SteadyState s;
     s.f = std::move(converged.f);
-    s.g = varnek::log_slopes(*grid, s.f);
+    s.g = varnek::log_slopes(grid, s.f);
     s.iterations = converged.iterations;
     s.error = converged.error;
-    s.mean_energy = varnek::mean_energy(*grid, s.f);
-    const double growth = problem.growth_over_gamma(s.f, workspace);
+    s.mean_energy = varnek::mean_energy(grid, s.f);
+    const double growth = problem.growth_over_gamma(s.f, thread_workspace());
     s.mobility_N = problem.mobility(s.f, growth);
     s.diffusion_N = problem.diffusion(s.f, growth);
     // Ionisation and attachment frequencies per unit density over the drift velocity.
     std::vector<const varnek::Process*> growth_processes;
     for (const varnek::Reaction& r : problem.reactions().growth) growth_processes.push_back(r.process);
-    const std::vector<double> rates = varnek::rate_coefficients(*grid, s.f, s.g, growth_processes);
+    const std::vector<double> rates = varnek::rate_coefficients(grid, s.f, s.g, growth_processes);
     double ionisation = 0.0;
     double attachment = 0.0;
     for (std::size_t k = 0; k < rates.size(); ++k) {
@@ -54,7 +62,18 @@ SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek
     const double drift = s.mobility_N * EN;
     s.townsend_alpha_N = per_drift(ionisation, drift);
     s.attachment_eta_N = per_drift(attachment, drift);
+    s.ionisation_frequency = ionisation;
+    s.attachment_frequency = attachment;
     return s;
+}
+
+SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
+                         double tgas_k, double en_td, varnek::StepPatterns& patterns) {
+    const varnek::EedfProblem problem = eedf_problem(grid, std::move(reactions), tgas_k, en_td, patterns);
+    varnek::ConvergeSettings settings;
+    settings.maxn = 1000;
+    settings.rtol = 1e-05;
+    return swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*grid, 1.0), settings));
 }
 
 }  // namespace torvelan::detail

@@ -7,8 +7,9 @@
 namespace command {
 
 // The calculator on a cross-section file, or on the shipped set when `file`
-// is empty. Throws UsageError with the reader's message when the file
-// cannot be used.
-torvelan::Calculator load_cross_sections(const std::string& file);
+// is empty, with the physics options. Throws UsageError with the reader's
+// message when the file cannot be used.
+torvelan::Calculator load_cross_sections(const std::string& file,
+                                         const torvelan::PhysicsOptions& physics = torvelan::PhysicsOptions::model());
 
 }  // namespace command

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "command/physics_flags.hpp"
+
 namespace command {
 
 // What table and swarm share, as written on the command line; empty text
@@ -24,6 +26,7 @@ struct TableOptions {
     std::vector<std::string> mixtures;  // default: air
     std::string points_file;
     std::string cs_file;
+    PhysicsFlags physics;
     TableOutputOptions out;
 };
 
@@ -32,7 +35,7 @@ struct SwarmOptions {
     std::string tgas = "300";
     std::vector<std::string> mixtures;  // default: air
     std::string cs_file;
-    bool no_superelastic = false;
+    PhysicsFlags physics;
     TableOutputOptions out;
 };
 
@@ -42,6 +45,7 @@ struct PointOptions {
     std::string pressure = "101325";
     std::string mixture = "air";
     std::string cs_file;
+    PhysicsFlags physics;
     std::string columns;
     std::string eedf_dir;
 };

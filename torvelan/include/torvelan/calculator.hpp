@@ -9,14 +9,22 @@
 #include <vector>
 
 #include "torvelan/operating_point.hpp"
+#include "torvelan/physics_options.hpp"
 #include "torvelan/point_result.hpp"
 
 namespace varnek {
 class CollisionSet;
 class Grid;
+struct ProcessRecord;
 }  // namespace varnek
 
 namespace torvelan {
+
+class Calculator;
+namespace detail {
+// The blocks of the calculator's cross-section file, as read.
+const std::vector<varnek::ProcessRecord>& file_records(const Calculator& calculator);
+}  // namespace detail
 
 // The largest cross-section file that is read (the shipped one is about 110 kB).
 inline constexpr std::size_t MAX_CROSS_SECTION_FILE_BYTES = 64 * 1024 * 1024;
@@ -30,6 +38,12 @@ inline constexpr std::size_t MAX_CROSS_SECTION_FILE_BYTES = 64 * 1024 * 1024;
 // called from many threads at once: each call keeps its working state to
 // itself, and a result does not depend on the thread, on the order of the
 // calls or on what was computed before. Copies share the prepared data.
+//
+// By default the solver has the physics the energy-branching model was made
+// with (PhysicsOptions::model()), and every result is bit for bit that of
+// main_script. Other physics options (superelastic collisions, tails of the
+// cross sections, the energy grid) give other numbers; rate coefficients are
+// then still those of the file's processes.
 class Calculator {
 public:
     // The shipped cross-section set: the CS.dat that shipped_cross_sections()
@@ -38,6 +52,13 @@ public:
     // Any cross-section file in the block format. Fails (torvelan::Error)
     // with the reader's message, naming the file and the line or block.
     explicit Calculator(const std::filesystem::path& cs_path);
+    // The same cross sections with other physics options; fails (Error) for
+    // options that cannot be used.
+    Calculator with(const PhysicsOptions& physics) const;
+    const PhysicsOptions& physics() const;
+    // What deriving the cross sections for the physics options found
+    // (inconsistent totals): one text each, empty for the model's physics.
+    std::vector<std::string> physics_warnings() const;
 
     // The point repaired (see repaired()), then solved. Fails with an Error,
     // MissingKey or ConvergenceError carrying the message main_script prints.
@@ -54,7 +75,11 @@ public:
 
 private:
     struct Prepared;
+    struct Physics;
     std::shared_ptr<const Prepared> prepared_;
+    std::shared_ptr<const Physics> physics_;
+    PointResult solve_with_physics(const OperatingPoint& point) const;
+    friend const std::vector<varnek::ProcessRecord>& detail::file_records(const Calculator& calculator);
 };
 
 // Where the default constructor finds CS.dat: beside the running executable,

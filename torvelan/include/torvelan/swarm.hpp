@@ -40,34 +40,39 @@ struct SwarmResult {
     std::vector<double> eedf;    // EEDF at the centres, eV^-3/2
 };
 
-struct SwarmOptions {
-    // Add the superelastic inverse of every reversible excitation ("A <-> A*").
-    bool superelastic = true;
-};
-
 // The electron Boltzmann solver alone, without the energy-branching model,
 // for any mixture of the species of a cross-section set.
 //
-// A reversible excitation "A <-> A*" with threshold D > 0 and weight ratio
-// w = g*/g brings in its superelastic inverse "A* -> A": the electron gains
-// D, the cross-section follows from detailed balance, and the excited state
-// is populated at the gas temperature, with the density x_A w exp(-D/kT).
+// By default with the physics of PhysicsOptions::swarm(): every excitation
+// with its superelastic inverse, the excited states populated as in
+// equilibrium at the gas temperature (or the excitation temperature given),
+// cross sections continued beyond their tables as ln(eps)/eps, an energy
+// grid fitted to each point's EEDF, and the elastic cross section derived so
+// that the momentum transfer equals a file's total (EFFECTIVE) cross section.
+// With PhysicsOptions::model() the swarm values of the model's species are
+// bit for bit those of Calculator::compute for the same point.
+//
+// A result is never returned unless it is physical: the EEDF non-negative and
+// normalised, the mean energy positive and well below the top of the grid,
+// mobility and diffusion positive, the rates finite and non-negative.
 //
 // Immutable once built; compute may be called from many threads at once.
-// For the species of the model the swarm values are bit for bit those of
-// Calculator::compute for the same point.
 class SwarmCalculator {
 public:
     // The species are target names of the calculator's set. Fails with a
     // MissingKey naming a species the set lacks, and with an Error for a
-    // species named twice or a reversible process whose weight ratio is not
-    // a positive finite number.
-    SwarmCalculator(const Calculator& cross_sections, std::vector<std::string> species, SwarmOptions options = {});
+    // species named twice, options that cannot be used, or an excitation
+    // whose weight ratio is not a positive finite number.
+    SwarmCalculator(const Calculator& cross_sections, std::vector<std::string> species,
+                    PhysicsOptions physics = PhysicsOptions::swarm());
 
+    const PhysicsOptions& physics() const;
+    // What deriving the cross sections found (inconsistent totals), one text each.
+    std::vector<std::string> physics_warnings() const;
     const std::vector<std::string>& species() const;
     // The signatures of SwarmResult::rates: every process with a product of
     // the species, in file order, the first of each signature; then the
-    // superelastic processes.
+    // superelastic inverses.
     std::vector<std::string> rate_signatures() const;
 
     // The point checked and repaired (see repaired() below), then solved.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "varnek/eedf.hpp"
+#include "varnek/eedf_problem.hpp"
 #include "varnek/grid.hpp"
 #include "varnek/reaction.hpp"
 #include "varnek/step_pattern.hpp"
@@ -23,12 +24,28 @@ struct SteadyState {
     double diffusion_N = 0.0;       // 1/(m s)
     double townsend_alpha_N = 0.0;  // m²
     double attachment_eta_N = 0.0;  // m²
+    double ionisation_frequency = 0.0;  // per unit density, m³/s
+    double attachment_frequency = 0.0;  // per unit density, m³/s
 };
 
-// Iterates from the 1 eV Maxwellian, with up to 1000 steps, to the steady
-// EEDF of `reactions` at gas temperature tgas_k (K) and field en_td (Td).
-// The step matrix's pattern comes from `patterns`, kept with the processes.
-// Throws ConvergenceError when it does not converge.
+// The problem of a point: the reactions at gas temperature tgas_k (K) and
+// field en_td (Td) on the grid, the step matrix's pattern from `patterns`,
+// kept with the processes.
+varnek::EedfProblem eedf_problem(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
+                                 double tgas_k, double en_td, varnek::StepPatterns& patterns,
+                                 varnek::GrowthForm growth = {});
+
+// Steps of the problem from `start` until two successive EEDFs differ by
+// less than settings.rtol, with the buffers of this thread. Throws
+// ConvergenceError when it does not converge.
+varnek::ConvergeResult converge_from(const varnek::EedfProblem& problem, const varnek::Eedf& start,
+                                     const varnek::ConvergeSettings& settings);
+
+// The swarm parameters of a converged EEDF of the problem at field en_td (Td).
+SteadyState swarm_parameters(const varnek::EedfProblem& problem, double en_td, varnek::ConvergeResult converged);
+
+// Iterates from the 1 eV Maxwellian, at most 1000 steps, to rtol 1e-5 and
+// takes the swarm parameters: the steady state of the model's points.
 SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
                          double tgas_k, double en_td, varnek::StepPatterns& patterns);
 

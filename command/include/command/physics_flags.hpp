@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "torvelan/physics_options.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace command {
+
+// The solver's physics options as written on the command line; empty text
+// where a flag was not given.
+struct PhysicsFlags {
+    std::string physics;       // --physics model|swarm: the set to start from
+    std::string superelastic;  // --superelastic none|reversible|thermal
+    std::string texc;          // --texc K
+    std::string extrapolate;   // --extrapolate constant|log
+    std::string grid;          // --grid auto|model|quadratic:EMAX:N|linear:EMAX:N
+    std::string cells;         // --cells N, of the automatic grid
+    std::string precision;     // --precision X, of the automatic grid
+    std::string elastic;       // --elastic exact|sampled
+    bool no_superelastic = false;  // --no-superelastic: --superelastic none
+};
+
+// Adds the flags to a subcommand; `base` names the set they start from
+// ("swarm" or "model") in the help.
+void add_physics_flags(CLI::App& app, PhysicsFlags& flags, const std::string& base);
+
+// The options the flags give, starting from --physics or else `base`.
+// Throws UsageError naming the flag for a value that cannot be used.
+torvelan::PhysicsOptions physics_options(const PhysicsFlags& flags, const torvelan::PhysicsOptions& base);
+
+}  // namespace command

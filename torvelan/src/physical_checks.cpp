@@ -1,0 +1,56 @@
+#include "detail/physical_checks.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "support/errors.hpp"
+#include "support/short_decimal.hpp"
+#include "varnek/constants.hpp"
+#include "varnek/eedf.hpp"
+
+namespace torvelan::detail {
+
+namespace {
+
+[[noreturn]] void unphysical(const std::string& what) { throw support::Failure("unphysical result: " + what); }
+
+std::string number(double value) { return support::short_decimal(value); }
+
+// How far above the Maxwellian of the gas the EEDF may be at 0 eV: as far as
+// a swarm some twenty times colder than the gas.
+constexpr double COLD_COLLAPSE = 100.0;
+
+}  // namespace
+
+void require_physical(const varnek::Grid& grid, const SteadyState& s, double tgas_k, const std::vector<double>& rates,
+                      const std::vector<std::string>& rate_signatures) {
+    for (std::size_t k = 0; k < s.f.size(); ++k)
+        if (!(s.f[k] >= 0) || !std::isfinite(s.f[k]))
+            unphysical("the EEDF is " + number(s.f[k]) + " at " + number(grid.c[k]) + " eV");
+    const double integral = varnek::norm(grid, s.f);
+    if (!(std::fabs(integral - 1) <= 1e-6)) unphysical("the EEDF is not normalised (its integral is " + number(integral) + ")");
+    const double top = grid.b.back();
+    if (!(s.mean_energy > 0)) unphysical("mean_energy_eV is not positive (" + number(s.mean_energy) + ")");
+    // Where attachment outweighs ionisation, an EEDF far above the
+    // Maxwellian of the gas at the lowest energy holds electrons that
+    // attachment spares only because they are too slow to meet a molecule
+    // (a cross-section finite at 0 eV makes the attachment frequency vanish
+    // there): not a swarm, but what is left when one has decayed.
+    const double kT = tgas_k * varnek::KB / varnek::ELECTRONVOLT;
+    if (kT > 0 && s.attachment_frequency > s.ionisation_frequency &&
+        s.f.front() > COLD_COLLAPSE * (2 / std::sqrt(std::numbers::pi)) * std::pow(kT, -1.5))
+        unphysical("the EEDF collapses onto electrons of almost no energy: attachment removes the others faster "
+                   "than collisions with the gas heat them");
+    if (!(s.mean_energy <= 0.5 * top))
+        unphysical("mean_energy_eV (" + number(s.mean_energy) + ") is not well below the top of the energy grid (" +
+                   number(top) + " eV)");
+    if (!(s.mobility_N > 0 && std::isfinite(s.mobility_N)))
+        unphysical("mobility_N is not a positive number (" + number(s.mobility_N) + ")");
+    if (!(s.diffusion_N > 0 && std::isfinite(s.diffusion_N)))
+        unphysical("diffusion_N is not a positive number (" + number(s.diffusion_N) + ")");
+    for (std::size_t k = 0; k < rates.size(); ++k)
+        if (!(rates[k] >= 0) || !std::isfinite(rates[k]))
+            unphysical("the rate coefficient k(" + rate_signatures[k] + ") is " + number(rates[k]));
+}
+
+}  // namespace torvelan::detail

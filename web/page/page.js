@@ -6,7 +6,7 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const worker = new Worker('worker.js');
+  let worker = null;
   let nextId = 1;
   let job = null;         // the sweep shown: {id, mode, columns, statusColumn, count, csvHeader, rows, ...}
   let pending = null;     // a swarm link opened before its file was chosen
@@ -25,7 +25,9 @@
     townsend_alpha_N: {label: 'α/N', unit: 'm^2'},
     attachment_eta_N: {label: 'η/N', unit: 'm^2'},
   };
-  const quantity = (column) => QUANTITIES[column] || {label: column, unit: ''};
+  const quantity = (column) => QUANTITIES[column]
+    || (column.startsWith('x_') ? {label: `x(${Plot.formula(column.slice(2))})`, unit: ''}
+                                : {label: column.replace(/_/g, ' '), unit: ''});
   const withUnit = (column) => {
     const q = quantity(column);
     return q.unit ? `${q.label} (${q.unit})` : q.label;
@@ -155,8 +157,17 @@
     $('progress').hidden = !busy;
   }
 
+  // A sweep under way is stopped by ending its worker: a row in the middle
+  // of its computation cannot be interrupted otherwise.
+  function stopSweep() {
+    if (!job || job.finished) return false;
+    worker.terminate();
+    startWorker();
+    return true;
+  }
+
   async function start(state) {
-    if (job && !job.finished) worker.postMessage({type: 'cancel', id: job.id});
+    stopSweep();
     resetOutput();
     history.replaceState(null, '', linkOf(state));
     const file = $('cs-file').files[0];
@@ -218,6 +229,10 @@
   function finished(message) {
     job.finished = true;
     setBusy(false);
+    if (!job.table) {
+      $('progress-text').textContent = 'Cancelled before the first point.';
+      return;
+    }
     const seconds = ((performance.now() - job.started) / 1000).toFixed(2);
     $('progress-text').textContent = message.cancelled
       ? `Cancelled after ${message.done} of ${message.count} points.`
@@ -226,6 +241,8 @@
     table.id = 'results';
     table.dataset.complete = String(!message.cancelled);
     table.dataset.computeMs = String(job.computeMs);
+    const times = job.rows.map((row) => row.ms).sort((a, b) => a - b);
+    table.dataset.medianMs = String(times.length ? times[times.length >> 1] : 0);
     const csv = job.csvHeader + job.rows.map((row) => row.csv).join('');
     const link = $('csv-download');
     if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
@@ -311,7 +328,7 @@
       x: {label: 'electron energy (eV)', log: false, domain: [0, reach > 0 ? reach : 1]},
       y: {label: 'EEDF (eV^{-3/2})', log: true, domain: [Math.pow(10, Math.floor(Math.log10(floor))), Math.pow(10, Math.ceil(Math.log10(peak)))]},
       series: shown.map(({row, k}) => ({
-        name: x.label === 'point' ? `point ${k + 1}` : `${row.cells[column('EN_Td')]} Td`,
+        name: x.label === 'point' ? `point ${k + 1}` : `${Number(valueOf(row, 'EN_Td').toPrecision(4))} Td`,
         points: Array.from(row.energy, (e, i) => [e, row.eedf[i]]),
       })),
     }));
@@ -325,7 +342,7 @@
         const positive = points.every(([, v]) => v > 0);
         $('swarm-plot').appendChild(Plot.chart({
           width: 490, height: 280, legend: 'none', series: [{name, points, color: '#1f4e99'}],
-          x: {label: x.label, log: x.log}, y: {label: withUnit(name), log: positive},
+          x: {label: x.label, log: x.log}, y: {label: withUnit(name), log: positive, decades: 15},
         }));
       }
     }
@@ -378,14 +395,14 @@
 
   // ---- Wiring.
 
-  worker.onmessage = (event) => {
+  function onWorkerMessage(event) {
     const message = event.data;
     if (waiting.has(message.id)) {
       waiting.get(message.id)(message);
       waiting.delete(message.id);
       return;
     }
-    if (!job || message.id !== job.id) return;  // a sweep that was replaced
+    if (!job || message.id !== job.id || job.finished) return;  // a sweep that was replaced or cancelled
     if (message.type === 'planned') planned(message);
     else if (message.type === 'row') addRow(message);
     else if (message.type === 'finished') finished(message);
@@ -395,14 +412,21 @@
       $('progress-text').textContent = '';
       showError(message.message);
     }
-  };
+  }
+
+  function startWorker() {
+    worker = new Worker('worker.js');
+    worker.onmessage = onWorkerMessage;
+  }
+  startWorker();
 
   $('inputs').addEventListener('submit', (event) => {
     event.preventDefault();
     start(stateOfForm());
   });
   $('cancel').addEventListener('click', () => {
-    if (job && !job.finished) worker.postMessage({type: 'cancel', id: job.id});
+    const done = job ? job.rows.filter(Boolean).length : 0;
+    if (stopSweep()) finished({cancelled: true, done, count: job.count});
   });
   for (const input of document.querySelectorAll('input[name=mode]')) input.addEventListener('change', () => showMode(mode()));
   for (const input of fractionInputs()) input.addEventListener('input', showFractionSum);

@@ -109,6 +109,7 @@ const Plot = (() => {
 
   // spec: {title, width, height, x: {label, log, domain?}, y: {label, log, domain?},
   //        series: [{name, points: [[x, y]], color?}], stacked?, legend?: 'right'|'none'}
+// A log axis may set `decades`, the most it shows below its top.
   function chart(spec) {
     const width = spec.width || 760;
     const height = spec.height || 380;
@@ -121,6 +122,9 @@ const Plot = (() => {
     const ys = spec.stacked ? [0, 1] : spec.series.flatMap((s) => s.points.map((p) => p[1]));
     const xAxis = {...spec.x, domain: spec.x.domain || extent(xs, spec.x.log)};
     const yAxis = {...spec.y, domain: spec.y.domain || extent(ys, spec.y.log)};
+    // A log axis shows at most `decades` below its top: round-off in a tail
+    // need not squash the rest.
+    if (yAxis.log && yAxis.decades) yAxis.domain = [Math.max(yAxis.domain[0], yAxis.domain[1] / Math.pow(10, yAxis.decades)), yAxis.domain[1]];
     const left = margin.left;
     const right = width - margin.right;
     const top = margin.top;

@@ -1,19 +1,11 @@
 // The calculator's worker: the WebAssembly module computes here, a row at a
-// time, so that the page stays responsive. Between rows the worker looks at
-// its messages, so a cancel stops a sweep after the row under way.
+// time, so that the page stays responsive. A sweep runs to its end; the page
+// cancels one by ending the worker and starting another.
 'use strict';
 
 importScripts('torvelan.js');
 
 const moduleReady = createTorvelan();
-let current = null;  // {id, cancelled}
-
-// Lets the messages that arrived meanwhile (a cancel) be handled.
-const yieldToMessages = () => new Promise((resolve) => {
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => resolve();
-  channel.port2.postMessage(null);
-});
 
 function plan(module, request) {
   if (request.mode === 'swarm') {
@@ -25,9 +17,7 @@ function plan(module, request) {
 
 async function run(request) {
   const module = await moduleReady;
-  const job = {id: request.id, cancelled: false};
-  if (current) current.cancelled = true;
-  current = job;
+  const job = {id: request.id};
   const sweep = plan(module, request);
   try {
     if (sweep.error()) {
@@ -37,10 +27,7 @@ async function run(request) {
     const count = sweep.size();
     postMessage({type: 'planned', id: job.id, columns: sweep.columns(), statusColumn: sweep.statusColumn(),
                  count, csvHeader: sweep.csvHeader(), channels: module.channels()});
-    let done = 0;
-    for (; done < count; ++done) {
-      await yieldToMessages();
-      if (job.cancelled) break;
+    for (let done = 0; done < count; ++done) {
       const start = performance.now();
       const row = sweep.row(done);
       row.ms = performance.now() - start;
@@ -50,10 +37,9 @@ async function run(request) {
       }
       postMessage({type: 'row', id: job.id, index: done, row}, [row.energy.buffer, row.eedf.buffer]);
     }
-    postMessage({type: 'finished', id: job.id, done, count, cancelled: done < count});
+    postMessage({type: 'finished', id: job.id, done: count, count, cancelled: false});
   } finally {
     sweep.delete();
-    if (current === job) current = null;
   }
 }
 
@@ -64,7 +50,5 @@ onmessage = (event) => {
   } else if (message.type === 'mixture') {
     moduleReady.then((module) => postMessage({type: 'mixture', id: message.id,
                                               components: module.mixtureComponents(message.text)}));
-  } else if (message.type === 'cancel' && current && current.id === message.id) {
-    current.cancelled = true;
   }
 };

@@ -185,6 +185,18 @@ def test_bad_links(driver, base):
               f"{query}: the message names the fault ({message!r}) and no table is shown")
 
 
+def test_repair_warning(driver, base, torvelan):
+    query = {"en": "100", "tgas": "300", "pressure": "101325", "mixture": ["N2=0.7,O2=0.2"]}
+    driver.get(link(base, query))
+    wait_for_results(driver)
+    shown = driver.find_element(By.ID, "warnings").text
+    args = [torvelan, "table", "--en", "100", "--mixture", "N2=0.7,O2=0.2", "-q"]
+    said = subprocess.run(args, check=False, capture_output=True, text=True).stderr
+    words = said.split("): ", 1)[-1].strip()
+    check(bool(words) and shown == f"Warning, point 1: {words}",
+          f"the renormalisation is shown as the command words it ({shown!r})")
+
+
 def test_progress_and_cancel(driver, base):
     driver.get(link(base, {"en": "1:1000:100", "mixture": "air"}))
     # The sweep takes a few seconds: Cancel is pressed from inside the page
@@ -270,6 +282,7 @@ def main():
     try:
         test_branching_table(driver, base, args.torvelan, scratch / "downloads")
         test_bad_links(driver, base)
+        test_repair_warning(driver, base, args.torvelan)
         test_progress_and_cancel(driver, base)
         test_swarm_upload(driver, base, args.torvelan)
         test_sweep_screenshot_and_speed(driver, base, args.torvelan, Path(args.screenshot).resolve())

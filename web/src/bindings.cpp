@@ -7,6 +7,7 @@
 #include <exception>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,15 @@ public:
     explicit PageSweep(Sweep sweep) : sweep_(std::move(sweep)) {}
 
     const std::string& error() const { return error_; }
-    val columns() const { return array_of(sweep_->columns()); }
-    std::size_t status_column() const { return sweep_->status_column(); }
+    val columns() const { return sweep_ ? array_of(sweep_->columns()) : val::array(); }
+    std::size_t status_column() const { return sweep_ ? sweep_->status_column() : 0; }
     std::size_t size() const { return sweep_ ? sweep_->size() : 0; }
-    std::string csv_header() const { return sweep_->csv_header(); }
+    std::string csv_header() const { return sweep_ ? sweep_->csv_header() : std::string(); }
 
     // {csv, cells, status, values, warnings, energy, eedf}, or {error}.
     val row(std::size_t k) const {
         try {
+            if (!sweep_ || k >= sweep_->size()) throw std::out_of_range("no row " + std::to_string(k));
             const PageRow page = sweep_->row(k);
             val out = val::object();
             out.set("csv", page.csv);

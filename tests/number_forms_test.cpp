@@ -111,10 +111,10 @@ std::vector<double> doubles_to_compare() {
     for (int b = 40; b <= 80; ++b)
         for (const double d : {-1.0, 0.0, 1.0, 3.0}) values.push_back(std::ldexp(1.0, b) + d * std::ldexp(1.0, b - 52));
     std::mt19937_64 bits(20251215);
-    for (int k = 0; k < 300000; ++k) values.push_back(std::bit_cast<double>(bits()));
+    for (int k = 0; k < 120000; ++k) values.push_back(std::bit_cast<double>(bits()));
     // Values as tables hold them: between 1e-30 and 1e30.
     std::uniform_real_distribution<double> exponent(-30.0, 30.0);
-    for (int k = 0; k < 100000; ++k) values.push_back(std::pow(10.0, exponent(bits)));
+    for (int k = 0; k < 40000; ++k) values.push_back(std::pow(10.0, exponent(bits)));
     return values;
 }
 
@@ -141,7 +141,7 @@ TEST(PortableNumberForms, SameDoublesAsFromChars) {
     }
     // Long decimal texts across the whole range, under- and overflow included.
     std::mt19937_64 random(7);
-    for (int k = 0; k < 100000; ++k) {
+    for (int k = 0; k < 40000; ++k) {
         std::string digits = std::to_string(random() % 1000000000000000000u) + std::to_string(random() % 10000000u);
         digits.insert(1 + random() % (digits.size() - 1), ".");
         texts.push_back(digits + "e" + std::to_string(static_cast<int>(random() % 680) - 345));

@@ -236,7 +236,8 @@
     const seconds = ((performance.now() - job.started) / 1000).toFixed(2);
     $('progress-text').textContent = message.cancelled
       ? `Cancelled after ${message.done} of ${message.count} points.`
-      : `${message.count} points in ${seconds} s, ${(job.computeMs / Math.max(message.count, 1)).toFixed(1)} ms per point.`;
+      : `${message.count} point${message.count === 1 ? '' : 's'} in ${seconds} s, ` +
+        `${(job.computeMs / Math.max(message.count, 1)).toFixed(1)} ms per point.`;
     const table = job.table;
     table.id = 'results';
     table.dataset.complete = String(!message.cancelled);

@@ -3,6 +3,7 @@
 # make test                every test: sanitizers, threads, the installed library, Python
 # make bench               build in Release and run the benchmarks
 # make fuzz                run every fuzz target for FUZZ_SECONDS (default 60)
+# make web                 the web page, compiled with emscripten, into build/web (static files)
 # make clean               remove the build directories
 
 PARAMS ?= examples/dry_air_100Td.txt
@@ -19,9 +20,11 @@ TEST_DIR := build-test
 TSAN_DIR := build-tsan
 BENCH_DIR := build-bench
 FUZZ_DIR := build-fuzz
+WEB_BUILD_DIR := build-web
+WEB_DIR := $(BUILD_DIR)/web
 RUN_DIR := $(BUILD_DIR)/run
 
-.PHONY: run test test-sanitized test-threads test-install test-python python release bench fuzz deps clean
+.PHONY: run test test-sanitized test-threads test-install test-python test-web python release bench fuzz web deps clean
 
 deps:
 	@.ci/ensure-deps
@@ -42,7 +45,7 @@ run: release
 	fi; \
 	exit $$status
 
-test: test-sanitized test-threads test-install test-python
+test: test-sanitized test-threads test-install test-python test-web
 
 # Every unit and end-to-end test with the address and undefined-behaviour sanitizers.
 test-sanitized: deps
@@ -70,6 +73,17 @@ python: deps
 test-python: python
 	PYTHONPATH=$(BUILD_DIR)/python $(PYTHON) -m pytest -q python/tests
 
+# The page: emscripten's compiler with Debian's Node, whose optimiser needs
+# Debian's acorn module; the files land in $(WEB_DIR).
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DEigen3_DIR=/usr/share/eigen3/cmake -DTORVELAN_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) --target web_page -j $(JOBS)
+
+# The page in headless Chromium, compared with the torvelan command.
+test-web: web release
+	$(PYTHON) web/tests/browser_test.py --page $(WEB_DIR) --torvelan $(BUILD_DIR)/torvelan
+
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_DIR) --target solver_bench main_script torvelan_command -j $(JOBS)
@@ -85,4 +99,4 @@ fuzz: deps
 	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(TSAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(TSAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WEB_BUILD_DIR)

@@ -153,14 +153,23 @@ TEST(Calculator, SwarmParametersOfDryAir) {
     EXPECT_EQ(r.eedf.size(), 500u);
 }
 
+namespace {
+std::string quoted(const std::filesystem::path& path) {
+    std::string text = "'";
+    text += path.string();
+    text += "'";
+    return text;
+}
+}  // namespace
+
 TEST(Calculator, BadCrossSectionFilesFailAtConstruction) {
     const TempDir dir;
     const auto file = dir.write("CS.dat", "EXCITATION\nN2 -> N2(v1)\n0.29\n-----\n1 1e-20\n2 abc\n-----\n");
     EXPECT_EQ(failure_message([&] { Calculator{file}; }),
-              "'" + file.string() + "', line 6: table field 'abc' is not a number, in row '2 abc'");
+              quoted(file) + ", line 6: table field 'abc' is not a number, in row '2 abc'");
     const auto negative = dir.write("negative.dat", "EXCITATION\nN2 -> N2(v1)\n0.29\n-----\n0 1e-20\n2 -1e-20\n-----\n");
     EXPECT_EQ(failure_message([&] { Calculator{negative}; }),
-              "'" + negative.string() + "', line 1: Negative cross section for {EXCITATION: N2 -> N2(v1)}");
+              quoted(negative) + ", line 1: Negative cross section for {EXCITATION: N2 -> N2(v1)}");
     EXPECT_EQ(failure_message([&] { Calculator{dir / "absent.dat"}; }),
               "cannot open '" + (dir / "absent.dat").string() + "': No such file or directory");
 }

@@ -29,6 +29,36 @@ void add_table_output(CLI::App& app, TableOutputOptions& o) {
     app.add_flag("-q,--quiet", o.quiet, "no progress bar");
 }
 
+void add_physics_flags(CLI::App& app, PhysicsFlags& f, const std::string& base) {
+    app.add_option("--physics", f.physics,
+                   "model (the energy-branching model's physics) or swarm (thermal superelastics, log tails, "
+                   "automatic grid, exact elastic); the flags below change single options (default: " +
+                       base + ")")
+        ->type_name("SET");
+    app.add_option("--superelastic", f.superelastic,
+                   "none, reversible (only A <-> A* blocks) or thermal (every excitation, excited states "
+                   "populated at the excitation temperature)")
+        ->type_name("WHICH");
+    app.add_option("--texc", f.texc, "excitation temperature of the superelastic populations, K (default: Tgas)")
+        ->type_name("K");
+    app.add_option("--extrapolate", f.extrapolate,
+                   "cross sections beyond their last energy: constant (held) or log (falling as ln(eps)/eps)")
+        ->type_name("HOW");
+    app.add_option("--grid", f.grid,
+                   "energy grid: auto (fitted to each point's EEDF), model (quadratic to 100 eV, 500 cells), "
+                   "quadratic:EMAX:N or linear:EMAX:N")
+        ->type_name("GRID");
+    app.add_option("--cells", f.cells, "cells of the automatic grid (default 500)")->type_name("N");
+    app.add_option("--precision", f.precision,
+                   "the automatic grid ends where the EEDF has fallen to this share of its maximum (default 1e-10)")
+        ->type_name("X");
+    app.add_option("--elastic", f.elastic,
+                   "elastic from an EFFECTIVE cross section: exact (momentum transfer equal to it at every energy) "
+                   "or sampled (at its own energies, negative parts set to 0)")
+        ->type_name("HOW");
+    app.add_flag("--no-superelastic", f.no_superelastic, "the same as --superelastic none");
+}
+
 void add_table(CLI::App& app, TableOptions& o) {
     auto* table = app.add_subcommand("table", "energy-branching coefficients and swarm parameters over many points");
     auto* en = table->add_option("--en", o.en, EN_HELP)->type_name("VALUES");

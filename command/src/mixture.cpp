@@ -54,6 +54,22 @@ Mixture parse_mixture(std::string_view text) {
     return mixture;
 }
 
+MixtureSet mixture_set(const std::vector<Mixture>& mixtures) {
+    MixtureSet set;
+    for (const Mixture& mixture : mixtures)
+        for (const Component& c : mixture)
+            if (std::find(set.species.begin(), set.species.end(), c.species) == set.species.end())
+                set.species.push_back(c.species);
+    for (const Mixture& mixture : mixtures) {
+        std::vector<double> x(set.species.size(), 0.0);
+        for (const Component& c : mixture)
+            x[static_cast<std::size_t>(std::find(set.species.begin(), set.species.end(), c.species) -
+                                       set.species.begin())] = c.fraction;
+        set.fractions.push_back(std::move(x));
+    }
+    return set;
+}
+
 torvelan::MoleFractions model_fractions(const Mixture& mixture, std::string_view text) {
     torvelan::MoleFractions x;
     for (const Component& c : mixture) {

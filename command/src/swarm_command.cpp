@@ -22,33 +22,19 @@ namespace {
 
 
 
-struct Mixtures {
-    std::vector<std::string> species;             // every species named, in order of appearance
-    std::vector<std::vector<double>> fractions;  // per mixture, over `species`
-};
+using Mixtures = MixtureSet;
 
 Mixtures mixtures_of(const std::vector<std::string>& texts, const torvelan::Calculator& calculator) {
     std::vector<Mixture> parsed;
-    Mixtures m;
     for (const std::string& text : texts) {
         parsed.push_back(parse_option(parse_mixture, "--mixture", text));
-        for (const Component& c : parsed.back()) {
+        for (const Component& c : parsed.back())
             if (calculator.collisions().index_of(c.species) < 0)
                 throw UsageError("--mixture " + support::text::quoted(text) + ": the cross-section file " +
                                  support::text::quoted(calculator.cross_section_file().string()) + " has no species " +
                                  support::text::quoted(c.species));
-            if (std::find(m.species.begin(), m.species.end(), c.species) == m.species.end())
-                m.species.push_back(c.species);
-        }
     }
-    for (const Mixture& mixture : parsed) {
-        std::vector<double> x(m.species.size(), 0.0);
-        for (const Component& c : mixture)
-            x[static_cast<std::size_t>(std::find(m.species.begin(), m.species.end(), c.species) - m.species.begin())] =
-                c.fraction;
-        m.fractions.push_back(std::move(x));
-    }
-    return m;
+    return mixture_set(parsed);
 }
 
 torvelan::SwarmCalculator swarm_calculator(const torvelan::Calculator& calculator, const Mixtures& mixtures,

@@ -1,10 +1,10 @@
 #include "support/decimal.hpp"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
+
+#include "support/number_forms.hpp"
 
 namespace support {
 
@@ -67,15 +67,7 @@ std::optional<std::string> without_underscores(std::string_view s) {
 
 // `magnitude` has passed is_unsigned_decimal.
 double convert(std::string_view magnitude, bool negative) {
-    double value = 0.0;
-    const char* first = magnitude.data();
-    const char* last = first + magnitude.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range || end != last) {
-        // Overflow or underflow: strtod, also correctly rounded, gives the
-        // infinity or the (sub)normal the number rounds to.
-        value = std::strtod(std::string(magnitude).c_str(), nullptr);
-    }
+    const double value = decimal_value(magnitude);
     return negative ? -value : value;
 }
 

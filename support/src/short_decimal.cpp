@@ -1,10 +1,10 @@
 #include "support/short_decimal.hpp"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include "support/number_forms.hpp"
 
 namespace support {
 
@@ -16,13 +16,11 @@ struct ShortestDigits {
     int exponent = 0;    // value = d.ddd... x 10^exponent
 };
 
-// std::to_chars in scientific form without a precision gives the shortest
-// round-trip digits; only their layout is changed afterwards.
+// The scientific form of the shortest round-trip digits; only their layout
+// is changed afterwards.
 ShortestDigits shortest_digits(double value) {
-    std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
-    std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::string form = shortest_form(value, DoubleLayout::scientific);
+    std::string_view text = form;
     ShortestDigits out;
     if (text.front() == '-') {
         out.negative = true;

@@ -1,18 +1,32 @@
 #include "varnek/grid_samples.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "varnek/process.hpp"
 
 namespace varnek {
 
+namespace {
+
+// Storage whose every element is written before it is read: not zeroed first.
+std::unique_ptr<double[]> storage_for(std::size_t n) {
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+    return std::make_unique_for_overwrite<double[]>(n);
+#else
+    return std::unique_ptr<double[]>(new double[n]);  // the same, for a C++ library without it (emscripten's)
+#endif
+}
+
+}  // namespace
+
 void GridSamples::fill(const Interpolant& sigma, const Grid& grid) const {
     if (filled_.load(std::memory_order_acquire)) return;
     const std::lock_guard lock(filling_);
     if (filled_.load(std::memory_order_relaxed)) return;
     // A failed evaluation throws and leaves the flag unset: the next call tries again.
-    auto boundaries = std::make_unique_for_overwrite<double[]>(grid.b.size());
-    auto centres = std::make_unique_for_overwrite<double[]>(grid.c.size());
+    auto boundaries = storage_for(grid.b.size());
+    auto centres = storage_for(grid.c.size());
     sigma.at_ascending(grid.b.data(), grid.b.size(), boundaries.get());
     sigma.at_ascending(grid.c.data(), grid.c.size(), centres.get());
     boundaries_ = std::move(boundaries);

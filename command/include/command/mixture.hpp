@@ -24,6 +24,13 @@ using Mixture = std::vector<Component>;
 // the per-point repair. Throws UsageError naming the offending text.
 Mixture parse_mixture(std::string_view text);
 
+// Several mixtures over the species they name between them.
+struct MixtureSet {
+    std::vector<std::string> species;             // every species named, in order of appearance
+    std::vector<std::vector<double>> fractions;  // per mixture, over `species`; 0 where not named
+};
+MixtureSet mixture_set(const std::vector<Mixture>& mixtures);
+
 // The mole fractions of the model's five species; a species missing from
 // the mixture is 0. Throws UsageError for any other species.
 torvelan::MoleFractions model_fractions(const Mixture& mixture, std::string_view text);

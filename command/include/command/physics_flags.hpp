@@ -4,10 +4,6 @@
 
 #include "torvelan/physics_options.hpp"
 
-namespace CLI {
-class App;
-}
-
 namespace command {
 
 // The solver's physics options as written on the command line; empty text
@@ -23,10 +19,6 @@ struct PhysicsFlags {
     std::string elastic;       // --elastic exact|sampled
     bool no_superelastic = false;  // --no-superelastic: --superelastic none
 };
-
-// Adds the flags to a subcommand; `base` names the set they start from
-// ("swarm" or "model") in the help.
-void add_physics_flags(CLI::App& app, PhysicsFlags& flags, const std::string& base);
 
 // The options the flags give, starting from --physics or else `base`.
 // Throws UsageError naming the flag for a value that cannot be used.

@@ -74,10 +74,14 @@ void compute_in_order(std::size_t count, unsigned threads, const Compute& comput
     const auto work = [&] {
         for (std::size_t k = next++; k < count && !delivery.failed(); k = next++) delivery.finished(k, compute(k));
     };
+#if defined(__cpp_lib_jthread)
     std::vector<std::jthread> workers;
     for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
     work();
     workers.clear();  // joins
+#else
+    work();  // a C++ library without jthread (emscripten's, whose WebAssembly has no threads here): one thread
+#endif
     delivery.rethrow();
 }
 

@@ -77,7 +77,7 @@ test-python: python
 # Debian's acorn module; the files land in $(WEB_DIR).
 web: deps
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DEigen3_DIR=/usr/share/eigen3/cmake -DTORVELAN_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)
+	  -DTORVELAN_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) --target web_page -j $(JOBS)
 
 # The page in headless Chromium, compared with the torvelan command.

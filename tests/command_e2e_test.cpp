@@ -201,6 +201,19 @@ TEST(Command, CommandLinesThatCannotBeUsedWriteNothing) {
         {{"table", "--points", "bad.csv"}, "--points 'bad.csv': line 2: the EN_Td value 'x' is not a number"},
         {{"table", "--en", "100", "--cs", "bad.dat"},
          "cannot use the cross sections: 'bad.dat', line 6: table field 'abc' is not a number, in row '2 abc'"},
+        // A threshold below 0 would hand the electrons energy from nowhere.
+        {{"table", "--en", "100", "--cs", "negative.dat"},
+         "cannot use the cross sections: 'negative.dat', line 1: The threshold of {EXCITATION: N2 -> N2(v1)} is "
+         "negative (-0.29 eV); only a superelastic collision, which is derived from its excitation, gives the "
+         "electron energy"},
+        {{"swarm", "--en", "100", "--superelastic", "some"},
+         "--superelastic: unknown superelastic choice 'some': use one of none, reversible, thermal"},
+        {{"swarm", "--en", "100", "--grid", "quadratic:abc:100"},
+         "--grid: the grid 'quadratic:abc:100' holds 'abc', which is not a number"},
+        {{"table", "--en", "100", "--cells", "300"},
+         "--cells sets the cells of the automatic grid (--grid auto); a fixed grid names its own"},
+        {{"swarm", "--en", "100", "--texc", "-5"},
+         "the excitation temperature must be a finite number of kelvin, 0 or more, not -5.0"},
         {{"table", "--en", "100", "--resume"}, "--resume needs the table's file, -o FILE", false},
         {{"table", "--en", "100", "--resume", "-o", "other.csv"},
          "cannot resume 'other.csv': it holds another table (its header differs from this one's)",
@@ -213,6 +226,7 @@ TEST(Command, CommandLinesThatCannotBeUsedWriteNothing) {
         const TempDir work;
         work.write("bad.csv", "EN_Td,Tgas_K,P_Pa,x_N2,x_O2,x_NH3,x_H2,x_H2O\nx,300,101325,1,0,0,0,0\n");
         work.write("bad.dat", "EXCITATION\nN2 -> N2(v1)\n0.29\n-----\n1 1e-20\n2 abc\n-----\n");
+        work.write("negative.dat", "EXCITATION\nN2 -> N2(v1)\n-0.29\n-----\n0 0\n2 1e-20\n-----\n");
         work.write("other.csv", "a,b\n1,2\n");
         auto arguments = c.arguments;
         arguments.insert(arguments.end(), {"--eedf", "eedf"});

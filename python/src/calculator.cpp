@@ -4,7 +4,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "bindings.hpp"
+#include "command/physics_flags.hpp"
 #include "interruptible.hpp"
 #include "torvelan/calculator.hpp"
 #include "torvelan/errors.hpp"
@@ -31,6 +34,32 @@ using PointArray = py::array_t<double, py::array::c_style | py::array::forcecast
 OperatingPoint point_of(const double* v) { return {v[0], v[1], v[2], {v[3], v[4], v[5], v[6], v[7]}}; }
 
 Calculator open(const std::optional<std::string>& cs) { return cs ? Calculator(*cs) : Calculator(); }
+
+// The same cross sections with physics options given as the command's flags
+// by name (superelastic="thermal", texc="350", ...): the same parsing and
+// messages, the keyword named as Python writes it.
+Calculator with_physics(const Calculator& calculator, const std::map<std::string, std::string>& options) {
+    command::PhysicsFlags flags;
+    const std::pair<const char*, std::string command::PhysicsFlags::*> names[] = {
+        {"physics", &command::PhysicsFlags::physics},         {"superelastic", &command::PhysicsFlags::superelastic},
+        {"texc", &command::PhysicsFlags::texc},               {"extrapolate", &command::PhysicsFlags::extrapolate},
+        {"grid", &command::PhysicsFlags::grid},               {"cells", &command::PhysicsFlags::cells},
+        {"precision", &command::PhysicsFlags::precision},     {"elastic", &command::PhysicsFlags::elastic},
+    };
+    for (const auto& [name, value] : options) {
+        const auto known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return name == n.first; });
+        if (known == std::end(names)) throw py::type_error("unknown physics option '" + name + "'");
+        flags.*(known->second) = value;
+    }
+    try {
+        return calculator.with(command::physics_options(flags, PhysicsOptions::model()));
+    } catch (const std::exception& e) {
+        std::string message = describe(e);
+        for (std::size_t at = message.find("--"); at != std::string::npos; at = message.find("--", at))
+            message.erase(at, 2);
+        throw Error(message);
+    }
+}
 
 // A point computed as a table row is, so that compute and table check the
 // same things; its failure raised with the row's status text.
@@ -100,6 +129,13 @@ void add_calculator(py::module_& module) {
         .def(py::init(&open), py::arg("cs") = py::none(), py::call_guard<py::gil_scoped_release>())
         .def_property_readonly("cross_section_file",
                                [](const Calculator& c) { return c.cross_section_file().string(); })
+        .def("with_physics", &with_physics, py::arg("options"), py::call_guard<py::gil_scoped_release>())
+        .def_property_readonly("physics",
+                               [](const Calculator& c) {
+                                   py::dict d;
+                                   for (const auto& [k, v] : describe(c.physics())) d[py::str(k)] = v;
+                                   return d;
+                               })
         .def("rate_signatures", &Calculator::rate_signatures)
         .def("columns", &table_columns, py::arg("rates"))
         .def("compute", &compute, py::arg("en"), py::arg("tgas"), py::arg("pressure"), py::arg("x"),

@@ -136,3 +136,24 @@ def test_ctrl_c_stops_a_long_table(calculator, ctrl_c_raises):
     timer.join()
     assert time.monotonic() - start < 30
     assert calculator.table(en=[100.0], mixture=DRY_AIR)["status"] == ["ok"]
+
+
+def test_physics_options_by_keyword(calculator):
+    """The model's physics by default; other physics per calculator or per call, named like the command's flags."""
+    point = dict(en=1, tgas=300, pressure=101325, mixture={"N2": 0.8, "O2": 0.2})
+    default = calculator.compute(**point)
+    assert calculator.compute(**point, physics="model").mean_energy == default.mean_energy
+    swarm = calculator.compute(**point, physics="swarm")
+    # Thermal superelastic collisions heat the electrons at 1 Td.
+    assert swarm.mean_energy > 1.01 * default.mean_energy
+    assert len(swarm.energy) != len(default.energy) or swarm.energy[-1] != default.energy[-1]
+    hot = torvelan.Calculator(superelastic="thermal", texc=2000)
+    assert hot.physics["excitation_temperature_K"] == "2000.0"
+    assert hot.compute(**point).mean_energy > swarm.mean_energy
+    with pytest.raises(torvelan.Error, match="superelastic: unknown superelastic choice 'bogus'"):
+        calculator.compute(**point, superelastic="bogus")
+    with pytest.raises(TypeError, match="unknown physics option 'gird'"):
+        calculator.compute(**point, gird="auto")
+    table = calculator.table(en=[1, 10], mixture={"N2": 0.8, "O2": 0.2}, physics="swarm")
+    assert table["status"] == ["ok", "ok"]
+    assert table["mean_energy_eV"][0] == swarm.mean_energy

@@ -6,6 +6,22 @@ from . import _arguments, _torvelan
 from .tables import assemble
 
 
+# The solver's physics options, as keyword arguments named like the
+# command's flags; values as the flags take them (numbers may be numbers).
+PHYSICS_OPTIONS = ("physics", "superelastic", "texc", "extrapolate", "grid", "cells", "precision", "elastic")
+
+
+def _physics_texts(options):
+    texts = {}
+    for name, value in options.items():
+        if name not in PHYSICS_OPTIONS:
+            raise TypeError(f"unknown physics option {name!r}; the options are {', '.join(PHYSICS_OPTIONS)}")
+        if isinstance(value, bool) or not isinstance(value, (str, int, float)):
+            raise TypeError(f"physics option {name} must be a text or a number, not {type(value).__name__}")
+        texts[name] = value if isinstance(value, str) else repr(value)
+    return texts
+
+
 class Calculator:
     """Energy-branching coefficients, swarm parameters, rate coefficients
     and EEDFs from one cross-section set.
@@ -13,10 +29,35 @@ class Calculator:
     Calculator() uses the shipped cross sections; Calculator(cs="file") any
     file in the same format (torvelan.Error when it cannot be used). One
     calculator may be used from many threads at once.
+
+    By default the solver has the physics the energy-branching model was
+    made with, and every number is main_script's. Keyword arguments named
+    like the command's flags choose other physics, here or per call of
+    compute and table: physics="swarm" (thermal superelastic collisions, log
+    tails, an energy grid fitted to each point, exact elastic) or single
+    options, superelastic="none"|"reversible"|"thermal", texc=K,
+    extrapolate="constant"|"log", grid="auto"|"model"|"quadratic:EMAX:N"|
+    "linear:EMAX:N", cells=N, precision=X, elastic="exact"|"sampled".
     """
 
-    def __init__(self, cs=None):
-        self._core = _torvelan.Calculator(None if cs is None else os.fspath(cs))
+    def __init__(self, cs=None, **physics):
+        core = _torvelan.Calculator(None if cs is None else os.fspath(cs))
+        self._core = core.with_physics(_physics_texts(physics)) if physics else core
+        self._with_physics = {}
+
+    def _for(self, physics):
+        """This calculator, or one with other physics options (kept for later calls)."""
+        if not physics:
+            return self._core
+        key = tuple(sorted(_physics_texts(physics).items()))
+        if key not in self._with_physics:
+            self._with_physics[key] = self._core.with_physics(dict(key))
+        return self._with_physics[key]
+
+    @property
+    def physics(self):
+        """The physics options, as the command's flags name them."""
+        return self._core.physics
 
     def __repr__(self):
         return f"torvelan.Calculator(cs={self.cross_section_file!r})"
@@ -35,16 +76,17 @@ class Calculator:
         """The column names of a table, with units."""
         return self._core.columns(bool(rates))
 
-    def compute(self, en, tgas=_arguments.DEFAULT_TGAS, pressure=_arguments.DEFAULT_PRESSURE, *, mixture):
+    def compute(self, en, tgas=_arguments.DEFAULT_TGAS, pressure=_arguments.DEFAULT_PRESSURE, *, mixture, **physics):
         """One operating point: E/N in Td, Tgas in K, pressure in Pa, mole
         fractions by species (missing species are 0). Returns a Result; a
         point that cannot be computed raises torvelan.Error with the
-        message main_script prints."""
+        message main_script prints. Physics options as for Calculator."""
         x = _arguments.fractions(mixture)
-        return self._core.compute(_arguments.number("en", en), _arguments.number("tgas", tgas),
+        return self._for(physics).compute(_arguments.number("en", en), _arguments.number("tgas", tgas),
                                   _arguments.number("pressure", pressure), x)
 
-    def table(self, en=None, tgas=None, pressure=None, mixture=None, *, points=None, threads=None, rates=False):
+    def table(self, en=None, tgas=None, pressure=None, mixture=None, *, points=None, threads=None, rates=False,
+              **physics):
         """Many points on C++ threads (threads=None: one per core).
 
         The points are the product of en, tgas (default 300 K), pressure
@@ -56,10 +98,12 @@ class Calculator:
         order; "status" is a list of "ok" or the failure of the point, whose
         value columns are then NaN. A point is never raised for; a repaired
         one gives a RepairWarning. rates=True adds the k(...) columns.
+        Physics options as for Calculator.
         """
         grid = _arguments.points(en, tgas, pressure, mixture, points)
-        parts = self.rows(grid, threads=_arguments.threads(threads), rates=rates)
-        return assemble(self.columns(rates), *parts, grid)
+        core = self._for(physics)
+        parts = core.table_rows(grid, _arguments.threads(threads), bool(rates))
+        return assemble(core.columns(bool(rates)), *parts, grid)
 
     def rows(self, points, threads, rates):
         """The parts of a table of an (n, 8) point array, for torvelan.tables.assemble."""

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/short_decimal.hpp"
+#include "support/number_text.hpp"
 
 namespace varnek {
 
@@ -40,8 +40,8 @@ std::string inconsistency_warning(const Process& total, const std::vector<std::p
     for (std::size_t k = 0; k < ranges.size(); ++k) {
         text += k == 0 ? " " : (k + 1 == ranges.size() ? " and " : ", ");
         const auto& [low, high] = ranges[k];
-        text += low == high ? "at " + support::short_decimal(low) + " eV"
-                            : "from " + support::short_decimal(low) + " to " + support::short_decimal(high) + " eV";
+        text += low == high ? "at " + support::number_text(low) + " eV"
+                            : "from " + support::number_text(low) + " to " + support::number_text(high) + " eV";
     }
     return text + ": the total momentum transfer is kept equal to the " + total.kind +
            " cross section there, and elastic recoil is taken as 0";

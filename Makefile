@@ -2,6 +2,7 @@
 # make python              build the Python package into build/python (PYTHONPATH=build/python)
 # make test                every test: sanitizers, threads, the installed library, Python
 # make bench               build in Release and run the benchmarks
+# make validate            swarm parameters of real cross-section sets against the reference solver
 # make fuzz                run every fuzz target for FUZZ_SECONDS (default 60)
 # make web                 the web page, compiled with emscripten, into build/web (static files)
 # make clean               remove the build directories
@@ -24,7 +25,7 @@ WEB_BUILD_DIR := build-web
 WEB_DIR := $(BUILD_DIR)/web
 RUN_DIR := $(BUILD_DIR)/run
 
-.PHONY: run test test-sanitized test-threads test-install test-python test-web python release bench fuzz web deps clean
+.PHONY: run test test-sanitized test-threads test-install test-python test-web python release bench fuzz web validate deps clean
 
 deps:
 	@.ci/ensure-deps
@@ -83,6 +84,12 @@ web: deps
 # The page in headless Chromium, compared with the torvelan command.
 test-web: web release
 	$(PYTHON) web/tests/browser_test.py --page $(WEB_DIR) --torvelan $(BUILD_DIR)/torvelan
+
+# torvelan swarm with its default options against runs of the reference
+# two-term solver on the same cross-section files: deviation tables, and one
+# picture per case in build/validation.
+validate: release
+	$(PYTHON) validation/compare.py --torvelan $(BUILD_DIR)/torvelan --pictures $(BUILD_DIR)/validation
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF

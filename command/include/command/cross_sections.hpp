@@ -10,5 +10,8 @@ namespace command {
 // is empty. Throws UsageError with the reader's message when the file
 // cannot be used.
 torvelan::Calculator load_cross_sections(const std::string& file);
+// The same for the energy-branching model, which also needs its five
+// species: a set without one fails here, not at every point.
+torvelan::Calculator load_model_cross_sections(const std::string& file);
 
 }  // namespace command

@@ -197,6 +197,26 @@ TEST(Command, AnInterruptedTableResumesToTheSameBytes) {
     }
 }
 
+TEST(Command, RepairWarningsGoToStandardErrorAndIntoTheJsonTable) {
+    const TempDir work;
+    const std::vector<std::string> table = {"table", "--en", "20,30", "--mixture", "N2=0.8,O2=0.3", "-o", "t.json", "-q"};
+    const ProgramRun run = torvelan_in(work, table);
+    ASSERT_EQ(run.status, 0);
+    const std::string warning = "The sum of the mole fraction is not equal to 1 (1.1). The mole fractions have been "
+                                "renormalized automatically.";
+    const std::vector<std::string> expected = {"point 1 (EN_Td=20, Tgas_K=300, P_Pa=101325): " + warning,
+                                               "point 2 (EN_Td=30, Tgas_K=300, P_Pa=101325): " + warning};
+    EXPECT_EQ(run.err, "torvelan: warning: " + expected[0] + "\ntorvelan: warning: " + expected[1] + "\n");
+    const std::string whole = read_file(work / "t.json");
+    EXPECT_EQ(nlohmann::json::parse(whole)["warnings"], nlohmann::json(expected));
+    // A resumed table tells the warnings of its kept rows again.
+    work.write("t.json", whole.substr(0, whole.find("\n[30,") + 1));
+    auto resume = table;
+    resume.push_back("--resume");
+    EXPECT_EQ(torvelan_in(work, resume).err, run.err);
+    EXPECT_EQ(read_file(work / "t.json"), whole);
+}
+
 TEST(Command, AnEarlierTableSurvivesARunThatBreaksOff) {
     const TempDir work;
     const std::vector<std::string> table = {"table", "--en", "20,60,200", "-j", "1", "-o", "t.csv", "--eedf", "e", "-q"};

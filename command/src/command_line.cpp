@@ -7,6 +7,7 @@
 #include "command/exit_status.hpp"
 #include "command/options.hpp"
 #include "command/usage_error.hpp"
+#include "support/text.hpp"
 
 namespace command {
 
@@ -15,6 +16,7 @@ namespace {
 constexpr const char* EN_HELP =
     "reduced field E/N, Td: a number (100), a list (10,30,100) or a range FROM:TO:COUNT, log-spaced (1:1000:50, "
     "or 1:1000:50log) or linear with 'lin' (0:500:11lin)";
+constexpr const char* TGAS_HELP = "gas temperature, K: a number, list or range as for --en";
 
 constexpr const char* SUBCOMMANDS[] = {"table", "swarm", "point"};
 constexpr unsigned MAX_THREADS = 4096;
@@ -34,7 +36,8 @@ const CLI::Validator THREAD_COUNT(
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
         if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 1 ||
             count > MAX_THREADS)
-            return "'" + text + "' is not a whole number of threads from 1 to " + std::to_string(MAX_THREADS);
+            return support::text::quoted(text) + " is not a whole number of threads from 1 to " +
+                   std::to_string(MAX_THREADS);
         return std::string();
     },
     "");
@@ -47,10 +50,10 @@ void require_known_subcommand(int argc, char** argv) {
         if (word.starts_with("-")) continue;
         for (const char* name : SUBCOMMANDS)
             if (word == name) return;
-        throw UsageError("unknown subcommand '" + word + "'; the subcommands are table, swarm and point");
+        throw UsageError("unknown subcommand " + support::text::quoted(word) +
+                         "; the subcommands are table, swarm and point");
     }
 }
-constexpr const char* TGAS_HELP = "gas temperature, K: a number, list or range as for --en";
 
 void add_table_output(CLI::App& app, TableOutputOptions& o) {
     app.add_option("-o,--output", o.output, "write the table to FILE instead of standard output")

@@ -102,7 +102,8 @@ bench: deps
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build $(FUZZ_DIR) --target cross_sections_fuzz parameter_file_fuzz command_inputs_fuzz -j $(JOBS)
+	cmake --build $(FUZZ_DIR) --target cross_sections_fuzz parameter_file_fuzz command_inputs_fuzz resume_fuzz \
+	  swarm_options_fuzz -j $(JOBS)
 	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:

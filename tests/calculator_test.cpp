@@ -184,5 +184,19 @@ TEST(Calculator, MissingSpeciesFailPerPointInTheModelsOrder) {
         FAIL();
     } catch (const torvelan::MissingKey& e) {
         EXPECT_EQ(torvelan::failure_line_text(e), "'N2'");
+        // Never a bare key where the failure stands alone, as in a table's status.
+        EXPECT_EQ(torvelan::describe(e), "the cross sections have no 'N2'");
     }
+    // The front ends of the model refuse such a set at once.
+    EXPECT_EQ(failure_message([&] { torvelan::require_model_species(without); }),
+              "the cross-section file '" + without.cross_section_file().string() +
+                  "' has no species N2 and H2O, which the energy-branching model needs");
+    EXPECT_NO_THROW(torvelan::require_model_species(shipped_calculator()));
+}
+
+TEST(Calculator, ANameWithANulIsRefusedRatherThanCut) {
+    const TempDir dir;
+    const auto file = dir.write("CS.dat", "");
+    EXPECT_EQ(failure_message([&] { Calculator{file.string() + std::string("\0junk", 5)}; }),
+              "the name of the cross-section file holds a NUL character: '" + file.string() + "\\0junk'");
 }

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "calculator_support.hpp"
 #include "command/csv.hpp"
+#include "command/sha256.hpp"
 #include "run_binary.hpp"
 #include "temp_dir.hpp"
 #include "test_data.hpp"
@@ -166,36 +168,208 @@ TEST(Command, SwarmWithTheModelsPhysicsIsTheTablesSwarmColumns) {
 }
 
 TEST(Command, AnInterruptedTableResumesToTheSameBytes) {
-    for (const std::string file : {"t.csv", "t.json"}) {
+    // Cut in FILE itself, or in FILE.partial as an interrupted run leaves it.
+    for (const std::string file : {"t.csv", "t.json", "t.csv.partial", "t.json.partial"}) {
         const TempDir work;
-        const std::vector<std::string> table = {"table", "--en", "20,60,200", "-o", file, "-q"};
+        const std::string output = file.substr(0, file.find(".partial"));
+        const bool csv = output == "t.csv";
+        const std::vector<std::string> table = {"table", "--en", "20,60,200", "-o", output, "-q"};
         ASSERT_EQ(torvelan_in(work, table).status, 0);
-        const std::string whole = read_file(work / file);
+        const std::string whole = read_file(work / output);
+        const std::string record = csv ? read_file(work / "t.csv.resume") : "";
+        if (file != output) {
+            fs::remove(work / output);
+            if (csv) fs::rename(work / "t.csv.resume", work / "t.csv.partial.resume");
+        }
         // Cut after the first row and half of the second.
-        const std::size_t first_row = whole.find(file == "t.csv" ? "\n20," : "\n[20,") + 1;
+        const std::size_t first_row = whole.find(csv ? "\n20," : "\n[20,") + 1;
         const std::size_t second_row = whole.find('\n', first_row) + 1;
         const std::size_t second_end = whole.find('\n', second_row);
         work.write(file, whole.substr(0, second_row + (second_end - second_row) / 2));
         auto resume = table;
         resume.push_back("--resume");
         ASSERT_EQ(torvelan_in(work, resume).status, 0) << file;
-        EXPECT_EQ(read_file(work / file), whole) << file;
+        EXPECT_EQ(read_file(work / output), whole) << file;
+        EXPECT_FALSE(fs::exists(work / (output + ".partial"))) << file;
+        EXPECT_FALSE(fs::exists(work / (output + ".partial.resume"))) << file;
+        if (csv) {
+            EXPECT_EQ(read_file(work / "t.csv.resume"), record) << file;
+        }
     }
 }
 
+TEST(Command, RepairWarningsGoToStandardErrorAndIntoTheJsonTable) {
+    const TempDir work;
+    const std::vector<std::string> table = {"table", "--en", "20,30", "--mixture", "N2=0.8,O2=0.3", "-o", "t.json", "-q"};
+    const ProgramRun run = torvelan_in(work, table);
+    ASSERT_EQ(run.status, 0);
+    const std::string warning = "The sum of the mole fraction is not equal to 1 (1.1). The mole fractions have been "
+                                "renormalized automatically.";
+    const std::vector<std::string> expected = {"point 1 (EN_Td=20, Tgas_K=300, P_Pa=101325): " + warning,
+                                               "point 2 (EN_Td=30, Tgas_K=300, P_Pa=101325): " + warning};
+    EXPECT_EQ(run.err, "torvelan: warning: " + expected[0] + "\ntorvelan: warning: " + expected[1] + "\n");
+    const std::string whole = read_file(work / "t.json");
+    EXPECT_EQ(nlohmann::json::parse(whole)["warnings"], nlohmann::json(expected));
+    // A resumed table tells the warnings of its kept rows again.
+    work.write("t.json", whole.substr(0, whole.find("\n[30,") + 1));
+    auto resume = table;
+    resume.push_back("--resume");
+    EXPECT_EQ(torvelan_in(work, resume).err, run.err);
+    EXPECT_EQ(read_file(work / "t.json"), whole);
+}
+
+TEST(Command, AnEarlierTableSurvivesARunThatBreaksOff) {
+    const TempDir work;
+    const std::vector<std::string> table = {"table", "--en", "20,60,200", "-j", "1", "-o", "t.csv", "--eedf", "e", "-q"};
+    work.write("t.csv", "an earlier table\n");
+    fs::create_directories(work / "e" / "point_2.csv");  // the EEDF of the second point cannot be written
+    const ProgramRun broken = torvelan_in(work, table);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "torvelan: cannot write 'e/point_2.csv': Is a directory\n");
+    EXPECT_EQ(read_file(work / "t.csv"), "an earlier table\n");
+    EXPECT_TRUE(fs::exists(work / "t.csv.partial"));
+
+    // The run resumes from where it broke off, and only then replaces the earlier table.
+    fs::remove(work / "e" / "point_2.csv");
+    auto resume = table;
+    resume.push_back("--resume");
+    ASSERT_EQ(torvelan_in(work, resume).status, 0);
+    const TempDir fresh;
+    ASSERT_EQ(torvelan_in(fresh, table).status, 0);
+    EXPECT_EQ(read_file(work / "t.csv"), read_file(fresh / "t.csv"));
+    EXPECT_EQ(read_file(work / "t.csv.resume"), read_file(fresh / "t.csv.resume"));
+    EXPECT_FALSE(fs::exists(work / "t.csv.partial"));
+}
+
+TEST(Command, AFullDiskEndsTheRunWithAStatusAndAMessage) {
+    const TempDir work;
+    // point prints its report on standard output, here a full device.
+    const std::string command = "cd " + shell_quoted(work.path().string()) + " && " + shell_quoted(PROGRAM.string()) +
+                                " point --en 100 >/dev/full 2>err </dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(read_file(work / "err"), "torvelan: cannot write standard output: No space left on device\n");
+}
+
+TEST(Command, AFailureOnATerminalTakesTheProgressBarOffItsLine) {
+    if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give the program a terminal";
+    const TempDir work;
+    fs::create_directories(work / "e" / "point_3.csv");
+    const std::string table = shell_quoted(PROGRAM.string()) + " table --en 20,60,200,300 -j 1 -o t.csv --eedf e";
+    const TempDir scratch;
+    const ProgramRun run = run_program("/usr/bin/script", {"-qfec", table, "/dev/null"}, work.path(), scratch);
+    EXPECT_EQ(run.status, 1);
+    // The bar was drawn, then taken off its line ("\r", erase to its end) before the message.
+    EXPECT_NE(run.out.find("/4 points"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\r\x1b[Ktorvelan: cannot write 'e/point_3.csv': Is a directory\r\n"), std::string::npos)
+        << run.out;
+}
+
+TEST(Command, TheAxesGiveThePointsInTheOrderOfTheLibrarysGrid) {
+    // Made one at a time from their index, the points follow point_grid.
+    const TempDir work;
+    ASSERT_EQ(torvelan_in(work, {"table", "--en", "0,20", "--tgas", "300,400", "--pressure", "1e5,2e5", "--mixture",
+                                 "air", "--mixture", "N2=1", "-o", "t.csv", "-q"})
+                  .status,
+              0);
+    const Csv table = read_csv(work / "t.csv");
+    const auto points = torvelan::point_grid({0, 20}, {300, 400}, {1e5, 2e5}, {{0.79, 0.21, 0, 0, 0}, {1, 0, 0, 0, 0}});
+    ASSERT_EQ(table.rows.size(), points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const auto& row = table.rows[k];
+        EXPECT_EQ((torvelan::OperatingPoint{value_of(row[0]), value_of(row[1]), value_of(row[2]),
+                                            {value_of(row[3]), value_of(row[4]), value_of(row[5]), value_of(row[6]),
+                                             value_of(row[7])}}),
+                  points[k])
+            << k;
+    }
+}
+
+namespace {
+
+// Every file under `dir` with its bytes (directories as "<dir>", links as
+// "-> target"): what a refused command line must leave as it was.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(entry.path(), dir).string();
+        if (entry.is_symlink()) {
+            files[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            files[name] = "<dir>";
+        } else {
+            files[name] = read_file(entry.path());
+        }
+    }
+    return files;
+}
+
+// A directory of inputs for refused command lines: bad files, a copy of the
+// shipped set, finished tables to resume with other options.
+class Stock {
+public:
+    Stock() {
+        dir_.write("bad.csv", "EN_Td,Tgas_K,P_Pa,x_N2,x_O2,x_NH3,x_H2,x_H2O\nx,300,101325,1,0,0,0,0\n");
+        dir_.write("p.csv", "EN_Td,Tgas_K,P_Pa,x_N2,x_O2,x_NH3,x_H2,x_H2O,note\n20,300,101325,1,0,0,0,0,kept\n");
+        dir_.write("bad.dat", "EXCITATION\nN2 -> N2(v1)\n0.29\n-----\n1 1e-20\n2 abc\n-----\n");
+        dir_.write("negative.dat", "EXCITATION\nN2 -> N2(v1)\n-0.29\n-----\n0 0\n2 1e-20\n-----\n");
+        dir_.write("other.csv", "a,b\n1,2\n");
+        dir_.write("empty.dat", "");
+        dir_.write("file.txt", "x");
+        fs::create_directory(dir_ / "adir");
+        const std::string shipped = read_file(shipped_cs_path());
+        dir_.write("c.dat", shipped);
+        // NH3 renamed, so that the set has no species NH3.
+        std::string renamed;
+        for (std::size_t at = 0, end; at < shipped.size(); at = end + 1) {
+            end = std::min(shipped.find('\n', at), shipped.size());
+            const std::string line = shipped.substr(at, end - at);
+            renamed += (line == "NH3" || line.starts_with("NH3 ->") ? "X" + line : line) + "\n";
+        }
+        dir_.write("no_nh3.dat", renamed);
+        fs::create_symlink("p.csv", dir_ / "link.csv");
+        for (const auto& arguments : std::vector<std::vector<std::string>>{
+                 {"table", "--en", "20", "--tgas", "600", "-o", "t600.csv", "-q"},
+                 {"table", "--en", "20", "--tgas", "600", "-o", "t600.json", "-q"},
+                 {"table", "--en", "20", "--tgas", "600", "-o", "bare.csv", "-q"},
+                 {"table", "--en", "20", "--cs", "c.dat", "-o", "tc.csv", "-q"},
+                 {"swarm", "--en", "20", "--mixture", "N2=1", "-o", "s.csv", "-q"}})
+            if (torvelan_in(dir_, arguments).status != 0) throw std::runtime_error("cannot make the stock tables");
+        fs::remove(dir_ / "bare.csv.resume");
+        old_sha_ = command::sha256_hex(read_file(dir_ / "c.dat"));
+        dir_.write("c.dat", shipped + "\n# one more line\n");  // another set under the same name
+        new_sha_ = command::sha256_hex(read_file(dir_ / "c.dat"));
+    }
+
+    void copy_to(const TempDir& work) const {
+        fs::copy(dir_.path(), work.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
+    const std::string& old_sha() const { return old_sha_; }
+    const std::string& new_sha() const { return new_sha_; }
+
+private:
+    TempDir dir_;
+    std::string old_sha_;
+    std::string new_sha_;
+};
+
+}  // namespace
+
 TEST(Command, CommandLinesThatCannotBeUsedWriteNothing) {
+    const Stock stock;
+    const std::string help = " (torvelan --help lists the options)";
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
-        bool to_file = true;  // with -o out.csv
+        bool outputs = true;  // with -o out.csv --eedf eedf, which must not appear
     };
     const Case cases[] = {
         {{"table", "--en", "1:1000:0"}, "--en: '1:1000:0' is an empty range"},
         {{"table", "--en", "100", "--tgas", "nan"}, "--tgas: 'nan' is not a finite number"},
         {{"table", "--en", "100", "--mixture", "Ar=1"},
          "--mixture: 'Ar=1': unknown species 'Ar'; the model's species are N2, O2, NH3, H2 and H2O"},
-        {{"table", "--en", "100", "--bogus"},
-         "The following argument was not expected: --bogus (torvelan --help lists the options)"},
+        {{"table", "--en", "100", "--bogus"}, "The following argument was not expected: --bogus" + help},
         {{"table", "--tgas", "300"}, "--en is required unless --points FILE gives the points"},
         {{"table", "--points", "missing.csv"}, "--points: cannot open 'missing.csv': No such file or directory"},
         {{"table", "--points", "bad.csv"}, "--points 'bad.csv': line 2: the EN_Td value 'x' is not a number"},
@@ -216,27 +390,99 @@ TEST(Command, CommandLinesThatCannotBeUsedWriteNothing) {
          "the excitation temperature must be a finite number of kelvin, 0 or more, not -5.0"},
         {{"table", "--en", "100", "--resume"}, "--resume needs the table's file, -o FILE", false},
         {{"table", "--en", "100", "--resume", "-o", "other.csv"},
-         "cannot resume 'other.csv': it holds another table (its header differs from this one's)",
-         false},
+         "cannot resume 'other.csv': it holds another table (its header differs from this one's)", false},
         {{"swarm", "--en", "100", "--mixture", "N2=1,Ar=0.1"},
          "--mixture 'N2=1,Ar=0.1': the cross-section file '" + (fs::path(PROGRAM).parent_path() / "CS.dat").string() +
              "' has no species 'Ar'"},
+        // Words the command does not know, and names and numbers that would be misread.
+        {{"bogus"}, "unknown subcommand 'bogus'; the subcommands are table, swarm and point"},
+        {{"table", "--en", "100", "-j", "1.5"}, "--jobs: '1.5' is not a whole number of threads from 1 to 4096" + help},
+        {{"table", "--en", "100", "-j", "0"}, "--jobs: '0' is not a whole number of threads from 1 to 4096" + help},
+        {{"table", "--en", "100", "--cs", ""}, "--cs: the file name is empty" + help},
+        {{"table", "--en", "100", "-o", ""}, "--output: the file name is empty" + help, false},
+        {{"table", "--en", "100", "--eedf", ""}, "--eedf: the directory name is empty" + help, false},
+        {{"table", "--points", ""}, "--points: the file name is empty" + help},
+        {{"point", "--en", "100", "--cs", ""}, "--cs: the file name is empty" + help, false},
+        {{"table", "--en", "1e-400"}, "--en: '1e-400' is too small for a double (it would read as 0)"},
+        {{"table", "--en", "100", "--mixture", "N2=1e-400,O2=1"},
+         "--mixture: 'N2=1e-400,O2=1': the fraction '1e-400' of N2 is too small for a double (it would read as 0)"},
+        // Cross sections the model cannot use.
+        {{"table", "--en", "100", "--cs", "empty.dat"},
+         "cannot use the cross sections: the cross-section file 'empty.dat' has no species NH3, N2, O2, H2 and H2O, "
+         "which the energy-branching model needs"},
+        {{"table", "--en", "100", "--cs", "no_nh3.dat"},
+         "cannot use the cross sections: the cross-section file 'no_nh3.dat' has no species NH3, which the "
+         "energy-branching model needs"},
+        {{"point", "--en", "100", "--cs", "no_nh3.dat"},
+         "cannot use the cross sections: the cross-section file 'no_nh3.dat' has no species NH3, which the "
+         "energy-branching model needs",
+         false},
+        // Outputs that would destroy an input or cannot be written.
+        {{"swarm", "--cs", "c.dat", "--en", "10", "--mixture", "N2=1", "-o", "c.dat", "--eedf", "eedf"},
+         "-o 'c.dat' is the cross-section file 'c.dat' itself; it is left untouched", false},
+        {{"table", "--points", "p.csv", "-o", "p.csv"}, "-o 'p.csv' is the points file 'p.csv' itself; it is left untouched",
+         false},
+        {{"table", "--points", "p.csv", "-o", "link.csv"},
+         "-o 'link.csv' is the points file 'p.csv' itself; it is left untouched", false},
+        {{"table", "--en", "10", "-o", "nodir/x.csv", "--eedf", "eedf"},
+         "cannot write 'nodir/x.csv': No such file or directory", false},
+        {{"table", "--en", "10", "-o", "adir", "--eedf", "eedf"}, "cannot write 'adir': Is a directory", false},
+        {{"table", "--en", "10", "--eedf", "file.txt/sub", "-o", "out.csv"},
+         "cannot make the EEDF directory 'file.txt/sub': Not a directory", false},
+        {{"point", "--en", "100", "--eedf", "file.txt"}, "cannot make the EEDF directory 'file.txt': Not a directory",
+         false},
+        // --resume of another table's output, whatever differs.
+        {{"table", "--en", "10", "--resume", "-o", "/dev/zero"}, "cannot resume '/dev/zero': it is not a regular file",
+         false},
+        {{"table", "--en", "20", "--resume", "-o", "t600.csv"},
+         "cannot resume 't600.csv': it holds another table: its points.tgas is '600', this run's '300'", false},
+        {{"table", "--en", "20", "--resume", "-o", "t600.json"},
+         "cannot resume 't600.json': it holds another table: its points.tgas is '600', this run's '300'", false},
+        {{"table", "--en", "20", "--tgas", "600", "--resume", "-o", "bare.csv"},
+         "cannot resume 'bare.csv': 'bare.csv.resume', its record of what it was computed from, is missing", false},
+        {{"table", "--en", "20", "--cs", "c.dat", "--resume", "-o", "tc.csv"},
+         "cannot resume 'tc.csv': it holds another table: its cross_sections.sha256 is '" + stock.old_sha() +
+             "', this run's '" + stock.new_sha() + "'",
+         false},
+        {{"swarm", "--en", "20", "--mixture", "N2=1", "--no-superelastic", "--resume", "-o", "s.csv"},
+         "cannot resume 's.csv': it holds another table: its physics.superelastic is 'thermal', this run's 'none'",
+         false},
     };
     for (const Case& c : cases) {
         const TempDir work;
-        work.write("bad.csv", "EN_Td,Tgas_K,P_Pa,x_N2,x_O2,x_NH3,x_H2,x_H2O\nx,300,101325,1,0,0,0,0\n");
-        work.write("bad.dat", "EXCITATION\nN2 -> N2(v1)\n0.29\n-----\n1 1e-20\n2 abc\n-----\n");
-        work.write("negative.dat", "EXCITATION\nN2 -> N2(v1)\n-0.29\n-----\n0 0\n2 1e-20\n-----\n");
-        work.write("other.csv", "a,b\n1,2\n");
+        stock.copy_to(work);
+        const auto before = snapshot(work.path());
         auto arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--eedf", "eedf"});
-        if (c.to_file) arguments.insert(arguments.end(), {"-o", "out.csv"});
+        if (c.outputs) arguments.insert(arguments.end(), {"--eedf", "eedf", "-o", "out.csv"});
         const ProgramRun run = torvelan_in(work, arguments);
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_EQ(run.err, "torvelan: " + c.message + "\n");
         EXPECT_EQ(run.out, "");
-        EXPECT_FALSE(fs::exists(work / "out.csv")) << c.message;
-        EXPECT_FALSE(fs::exists(work / "eedf")) << c.message;
-        EXPECT_EQ(read_file(work / "other.csv"), "a,b\n1,2\n");
+        EXPECT_EQ(snapshot(work.path()), before) << c.message;
+    }
+}
+
+TEST(Command, ResumeRecomputesEveryRowThatIsNotWhatTheProgramWrote) {
+    // alpha_heat of the second row edited, as CSV and as JSON writes it; the
+    // rows from there on are computed again. (A plausible number in place of
+    // another cannot be told from a computed one.)
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {"hello", "\"hello\""}, {"nan", "nan"}, {"", "null"}, {"1e999", "1e999"}, {"-inf", "-1e999"}};
+    for (const std::string file : {"t.csv", "t.json"}) {
+        const TempDir work;
+        const std::vector<std::string> table = {"table", "--en", "20,60,200", "-o", file, "-q"};
+        ASSERT_EQ(torvelan_in(work, table).status, 0);
+        const std::string whole = read_file(work / file);
+        for (const auto& [csv, json] : edits) {
+            std::string edited = whole;
+            std::size_t at = edited.find(file == "t.csv" ? "\n60," : "\n[60,") + 1;
+            for (int field = 0; field < 10; ++field) at = edited.find(',', at) + 1;
+            edited.replace(at, edited.find(',', at) - at, file == "t.csv" ? csv : json);
+            work.write(file, edited);
+            auto resume = table;
+            resume.push_back("--resume");
+            ASSERT_EQ(torvelan_in(work, resume).status, 0) << file << " " << csv;
+            EXPECT_EQ(read_file(work / file), whole) << file << " " << csv;
+        }
     }
 }

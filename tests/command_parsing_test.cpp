@@ -74,6 +74,10 @@ TEST(CommandParsing, SpecAndMixtureTexts) {
             {"1:10:1", std::string("'1:10:1': a range of one point needs FROM equal to TO")},
             {"0:100:5", std::string("'0:100:5': a log-spaced range needs FROM and TO above 0 (linear: COUNT with 'lin')")},
             {"1:10:2000000", std::string("'1:10:2000000': a range holds at most 1000000 points")},
+            // A number other than 0 too small for a double must not read as 0.
+            {"1e-400", std::string("'1e-400' is too small for a double (it would read as 0)")},
+            {"0.0e-400,4.9e-324,0e5", Values{0, 4.9e-324, 0}},
+            {"1e-400:1:3", std::string("'1e-400' is too small for a double (it would read as 0)")},
         },
         command::parse_value_list);
 
@@ -91,6 +95,8 @@ TEST(CommandParsing, SpecAndMixtureTexts) {
             {"N2=x", std::string("'N2=x': the fraction 'x' of N2 is not a number")},
             {"N2=inf", std::string("'N2=inf': the fraction 'inf' of N2 is not a finite number")},
             {"N2=0.5,N2=0.5", std::string("'N2=0.5,N2=0.5' names N2 twice")},
+            {"N2=1,O2=-1e-999", std::string("'N2=1,O2=-1e-999': the fraction '-1e-999' of O2 is too small for a double "
+                                            "(it would read as 0)")},
         },
         command::parse_mixture);
 

@@ -471,6 +471,8 @@ TEST(EedfIteration, StepSolvesTheLinearSystem) {
         const double factor = back[0] / (f0[0] + delta * up0[0]);
         for (int l = 0; l < 400; l += 7)
             EXPECT_NEAR(back[l] / (f0[l] + delta * up0[l]) / factor, 1.0, 1e-8) << superelastic << " " << l;
-        if (superelastic) EXPECT_GT(*std::max_element(up0.begin(), up0.end()), 0.0);
+        if (superelastic) {
+            EXPECT_GT(*std::max_element(up0.begin(), up0.end()), 0.0);
+        }
     }
 }

@@ -3,6 +3,7 @@
 // status for each point that fails.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -83,6 +84,41 @@ TEST(Table, ColumnsNameTheirUnits) {
     EXPECT_EQ(columns, expected);
     const auto with_rates = torvelan::table_columns(shipped_calculator(), true);
     EXPECT_EQ(with_rates[columns.size()], "k(N2 -> N2(rot))");
+}
+
+TEST(Table, APointThatFailsAfterARepairShowsTheRepairAndOverflowsAreNamed) {
+    const TableRow zero_sum = torvelan::table_row(shipped_calculator(), {100, 300, 101325, {-1, 0, 0, 0, 0}});
+    EXPECT_EQ(zero_sum.status, "float division by zero: the mole fractions add up to 0");
+    EXPECT_EQ(zero_sum.point.x.N2, 0.0);  // as the warning says
+    EXPECT_EQ(zero_sum.warnings, std::vector<std::string>{"x_N2 had a negative value (-1.0). It has been set to 0."});
+    // Not "No inelastic process": every fraction divided by an infinite sum would be 0.
+    const std::string overflow =
+        "Invalid input: the sum of the mole fractions overflows (it exceeds 1.7976931348623157e+308)";
+    EXPECT_EQ(torvelan::table_row(shipped_calculator(), {100, 300, 101325, {1e308, 1e308, 0, 0, 0}}).status, overflow);
+    EXPECT_EQ(torvelan::table_row(shipped_calculator(), {100, 300, 101325, {1e308, -1e308, 0, 0, 1e308}}).status,
+              overflow);  // a negative fraction does not count: it is set to 0
+}
+
+TEST(Table, RowsWaitingForAnEarlierOneAreBoundedNotTheTable) {
+    // Points that fail their checks at once: the rows race ahead of the first.
+    const std::size_t count = 5000;
+    std::atomic<std::size_t> delivered{0};
+    std::atomic<std::size_t> most_ahead{0};
+    torvelan::compute_table(
+        shipped_calculator(), count,
+        [&](std::size_t k) {
+            const std::size_t ahead = k - delivered.load();
+            for (std::size_t seen = most_ahead.load(); ahead > seen && !most_ahead.compare_exchange_weak(seen, ahead);) {
+            }
+            return OperatingPoint{-1.0 - static_cast<double>(k), 300, 101325, {1, 0, 0, 0, 0}};
+        },
+        2, [&](std::size_t index, TableRow row) {
+            EXPECT_EQ(index, delivered.load());
+            EXPECT_EQ(row.point.en_td, -1.0 - static_cast<double>(index));
+            ++delivered;
+        });
+    EXPECT_EQ(delivered.load(), count);
+    EXPECT_LE(most_ahead.load(), 64u);  // 32 rows per thread
 }
 
 TEST(Table, AFailingSinkStopsTheWork) {

@@ -1,30 +1,73 @@
 #include "command/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <string>
 
 #include "command/exit_status.hpp"
 #include "command/options.hpp"
 #include "command/physics_flags.hpp"
 #include "command/usage_error.hpp"
+#include "support/text.hpp"
 
 namespace command {
 
 namespace {
 
 constexpr const char* EN_HELP =
-    "reduced field E/N, Td: a number (100), a list (10,30,100) or a range FROM:TO:COUNT, log-spaced (1:1000:50) "
-    "or linear with 'lin' (0:500:11lin)";
+    "reduced field E/N, Td: a number (100), a list (10,30,100) or a range FROM:TO:COUNT, log-spaced (1:1000:50, "
+    "or 1:1000:50log) or linear with 'lin' (0:500:11lin)";
 constexpr const char* TGAS_HELP = "gas temperature, K: a number, list or range as for --en";
 
+constexpr const char* SUBCOMMANDS[] = {"table", "swarm", "point"};
+constexpr unsigned MAX_THREADS = 4096;
+
+// An empty name would otherwise read as "not given": the shipped set for
+// --cs, standard output for -o, no EEDF files for --eedf.
+CLI::Validator named(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& text) { return text.empty() ? "the " + what + " name is empty" : std::string(); }, "");
+}
+const CLI::Validator FILE_NAMED = named("file");
+const CLI::Validator DIR_NAMED = named("directory");
+
+const CLI::Validator THREAD_COUNT(
+    [](std::string& text) {
+        unsigned count = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 1 ||
+            count > MAX_THREADS)
+            return support::text::quoted(text) + " is not a whole number of threads from 1 to " +
+                   std::to_string(MAX_THREADS);
+        return std::string();
+    },
+    "");
+
+// The first word that is not an option names the subcommand; CLI11 alone
+// would only say that one is required.
+void require_known_subcommand(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string word = argv[k];
+        if (word.starts_with("-")) continue;
+        for (const char* name : SUBCOMMANDS)
+            if (word == name) return;
+        throw UsageError("unknown subcommand " + support::text::quoted(word) +
+                         "; the subcommands are table, swarm and point");
+    }
+}
+
 void add_table_output(CLI::App& app, TableOutputOptions& o) {
-    app.add_option("-o,--output", o.output, "write the table to FILE instead of standard output")->type_name("FILE");
+    app.add_option("-o,--output", o.output, "write the table to FILE instead of standard output")
+        ->type_name("FILE")
+        ->check(FILE_NAMED);
     app.add_option("--format", o.format, "csv or json (default: json for a FILE ending in .json, else csv)")
         ->check(CLI::IsMember({"csv", "json"}));
     app.add_option("--columns", o.columns, "default, or rates (or all) to add one rate coefficient column per process")
         ->type_name("LIST");
-    app.add_option("--eedf", o.eedf_dir, "write the EEDF of each point to DIR/point_<row>.csv")->type_name("DIR");
-    app.add_option("-j,--jobs", o.threads, "worker threads (default: one per core)")->type_name("N")->check(CLI::Range(1u, 4096u));
+    app.add_option("--eedf", o.eedf_dir, "write the EEDF of each point to DIR/point_<row>.csv")
+        ->type_name("DIR")
+        ->check(DIR_NAMED);
+    app.add_option("-j,--jobs", o.threads, "worker threads (default: one per core)")->type_name("N")->check(THREAD_COUNT);
     app.add_flag("--resume", o.resume, "keep the finished rows of an interrupted -o FILE and compute the rest");
     app.add_flag("-q,--quiet", o.quiet, "no progress bar");
 }
@@ -74,8 +117,11 @@ void add_table(CLI::App& app, TableOptions& o) {
     table->add_option("--points", o.points_file,
                       "CSV file of points with the columns EN_Td,Tgas_K,P_Pa,x_N2,x_O2,x_NH3,x_H2,x_H2O")
         ->type_name("FILE")
+        ->check(FILE_NAMED)
         ->excludes(en, tgas, pressure, mixture);
-    table->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
+    table->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")
+        ->type_name("FILE")
+        ->check(FILE_NAMED);
     add_physics_flags(*table, o.physics, "model");
     add_table_output(*table, o.out);
 }
@@ -90,7 +136,9 @@ void add_swarm(CLI::App& app, SwarmOptions& o) {
                       "(default: air)")
         ->type_name("MIX")
         ->allow_extra_args(false);
-    swarm->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
+    swarm->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")
+        ->type_name("FILE")
+        ->check(FILE_NAMED);
     add_physics_flags(*swarm, o.physics, "swarm");
     add_table_output(*swarm, o.out);
 }
@@ -102,10 +150,12 @@ void add_point(CLI::App& app, PointOptions& o) {
     point->add_option("--pressure", o.pressure, "pressure, Pa")->capture_default_str();
     point->add_option("--mixture", o.mixture, "N2=0.79,O2=0.21 (of N2, O2, NH3, H2, H2O) or air")
         ->capture_default_str();
-    point->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")->type_name("FILE");
+    point->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")
+        ->type_name("FILE")
+        ->check(FILE_NAMED);
     add_physics_flags(*point, o.physics, "model");
     point->add_option("--columns", o.columns, "rates (or all) to list the rate coefficients too");
-    point->add_option("--eedf", o.eedf_dir, "write the EEDF to DIR/point_1.csv");
+    point->add_option("--eedf", o.eedf_dir, "write the EEDF to DIR/point_1.csv")->type_name("DIR")->check(DIR_NAMED);
 }
 
 }  // namespace
@@ -123,6 +173,7 @@ int run_command_line(int argc, char** argv) {
     add_swarm(app, swarm);
     add_point(app, point);
     try {
+        require_known_subcommand(argc, argv);
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);

@@ -16,4 +16,14 @@ torvelan::Calculator load_cross_sections(const std::string& file, const torvelan
     }
 }
 
+torvelan::Calculator load_model_cross_sections(const std::string& file, const torvelan::PhysicsOptions& physics) {
+    torvelan::Calculator calculator = load_cross_sections(file, physics);
+    try {
+        torvelan::require_model_species(calculator);
+    } catch (const std::exception& e) {
+        throw UsageError("cannot use the cross sections: " + torvelan::describe(e));
+    }
+    return calculator;
+}
+
 }  // namespace command

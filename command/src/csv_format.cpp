@@ -1,6 +1,7 @@
 #include "command/csv.hpp"
 #include "command/table_format.hpp"
 #include "number_form.hpp"
+#include "support/decimal.hpp"
 
 namespace command {
 
@@ -8,7 +9,7 @@ namespace {
 
 class CsvFormat : public TableFormat {
 public:
-    std::string header(const TableShape& shape) const override {
+    std::string header(const TableShape& shape, const std::string&) const override {
         std::string line;
         for (std::size_t c = 0; c < shape.columns.size(); ++c) {
             if (c > 0) line += ',';
@@ -27,7 +28,12 @@ public:
         return line + '\n';
     }
 
-    std::string footer(const std::vector<std::string>&) const override { return {}; }
+    bool holds_warnings() const override { return false; }
+    std::string footer_start() const override { return {}; }
+    std::string footer_warning(std::size_t, const std::string&) const override { return {}; }
+    std::string footer_end(std::size_t) const override { return {}; }
+    bool holds_metadata() const override { return false; }
+    bool infinity_as_none() const override { return false; }
 
     std::string row_start(std::size_t, const std::vector<double>& point_values) const override {
         std::string start;
@@ -35,11 +41,24 @@ public:
         return start;
     }
 
-    std::optional<std::string> row_status(const TableShape& shape, std::size_t, std::size_t,
-                                          std::string_view line) const override {
-        auto fields = csv_fields(line);
+    std::optional<RowValues> parse_row(const TableShape& shape, std::size_t, std::size_t,
+                                       std::string_view line) const override {
+        const auto fields = csv_fields(line);
         if (!fields || fields->size() != shape.columns.size()) return std::nullopt;
-        return (*fields)[shape.status_column];
+        RowValues row;
+        for (std::size_t c = 0; c < fields->size(); ++c) {
+            const std::string& field = (*fields)[c];
+            if (c == shape.status_column) {
+                row.status = field;
+            } else if (field.empty()) {
+                row.values.emplace_back();
+            } else if (const auto value = support::parse_decimal(field)) {
+                row.values.emplace_back(*value);
+            } else {
+                return std::nullopt;
+            }
+        }
+        return row;
     }
 };
 

@@ -6,13 +6,23 @@
 
 namespace command {
 
-void require_table_size(const std::vector<std::size_t>& axis_sizes) {
+std::size_t require_table_size(const std::vector<std::size_t>& axis_sizes) {
     std::size_t points = 1;
     for (const std::size_t size : axis_sizes) {
         if (size != 0 && points > MAX_TABLE_POINTS / size)
             throw UsageError("the table would have more than " + std::to_string(MAX_TABLE_POINTS) + " points");
         points *= size;
     }
+    return points;
+}
+
+std::vector<std::size_t> axis_positions(std::size_t index, const std::vector<std::size_t>& axis_sizes) {
+    std::vector<std::size_t> positions;
+    for (const std::size_t size : axis_sizes) {
+        positions.push_back(index % size);
+        index /= size;
+    }
+    return positions;
 }
 
 TableShape shape_of(std::vector<std::string> columns) {

@@ -25,8 +25,13 @@ auto parse_option(Parse parse, std::string_view option, const std::string& text)
     }
 }
 
-// Refuses a product of axes larger than MAX_TABLE_POINTS.
-void require_table_size(const std::vector<std::size_t>& axis_sizes);
+// Refuses a product of axes larger than MAX_TABLE_POINTS; returns its size.
+std::size_t require_table_size(const std::vector<std::size_t>& axis_sizes);
+
+// Where point `index` of a product of axes of these sizes lies on each
+// axis, the first axis varying fastest: the points made one at a time, in
+// the order of torvelan::point_grid, so that a table need not hold them.
+std::vector<std::size_t> axis_positions(std::size_t index, const std::vector<std::size_t>& axis_sizes);
 
 // The columns, with the status column found.
 TableShape shape_of(std::vector<std::string> columns);

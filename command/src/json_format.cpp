@@ -17,8 +17,8 @@ std::string json_number(const std::optional<double>& value) {
 
 class JsonFormat : public TableFormat {
 public:
-    std::string header(const TableShape& shape) const override {
-        std::string text = "{\"columns\":[";
+    std::string header(const TableShape& shape, const std::string& metadata) const override {
+        std::string text = "{\"metadata\":" + metadata + ",\n\"columns\":[";
         for (std::size_t c = 0; c < shape.columns.size(); ++c) {
             if (c > 0) text += ',';
             text += json_string(shape.columns[c]);
@@ -37,11 +37,14 @@ public:
         return line + (index + 1 < count ? "],\n" : "]\n");
     }
 
-    std::string footer(const std::vector<std::string>& warnings) const override {
-        std::string text = "],\n\"warnings\":[";
-        for (std::size_t k = 0; k < warnings.size(); ++k) text += (k ? ",\n" : "\n") + json_string(warnings[k]);
-        return text + (warnings.empty() ? "]}\n" : "\n]}\n");
+    bool holds_warnings() const override { return true; }
+    std::string footer_start() const override { return "],\n\"warnings\":["; }
+    std::string footer_warning(std::size_t index, const std::string& warning) const override {
+        return (index > 0 ? ",\n" : "\n") + json_string(warning);
     }
+    std::string footer_end(std::size_t warning_count) const override { return warning_count == 0 ? "]}\n" : "\n]}\n"; }
+    bool holds_metadata() const override { return true; }
+    bool infinity_as_none() const override { return true; }
 
     std::string row_start(std::size_t, const std::vector<double>& point_values) const override {
         std::string start = "[";
@@ -49,18 +52,31 @@ public:
         return start;
     }
 
-    std::optional<std::string> row_status(const TableShape& shape, std::size_t index, std::size_t count,
-                                          std::string_view line) const override {
+    std::optional<RowValues> parse_row(const TableShape& shape, std::size_t index, std::size_t count,
+                                       std::string_view line) const override {
         const bool last = index + 1 == count;
         if (!last) {
             if (!line.ends_with("],")) return std::nullopt;
             line.remove_suffix(1);
         }
         if (!line.ends_with(']')) return std::nullopt;
-        const nlohmann::json row = nlohmann::json::parse(line, nullptr, false);
-        if (!row.is_array() || row.size() != shape.columns.size() || !row[shape.status_column].is_string())
+        const nlohmann::json cells = nlohmann::json::parse(line, nullptr, false);
+        if (!cells.is_array() || cells.size() != shape.columns.size() || !cells[shape.status_column].is_string())
             return std::nullopt;
-        return row[shape.status_column].get<std::string>();
+        RowValues row;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const nlohmann::json& cell = cells[c];
+            if (c == shape.status_column) {
+                row.status = cell.get<std::string>();
+            } else if (cell.is_null()) {
+                row.values.emplace_back();
+            } else if (cell.is_number()) {
+                row.values.emplace_back(cell.get<double>());
+            } else {
+                return std::nullopt;
+            }
+        }
+        return row;
     }
 };
 

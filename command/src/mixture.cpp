@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "command/usage_error.hpp"
+#include "command/value_list.hpp"
 #include "support/decimal.hpp"
 #include "support/text.hpp"
 
@@ -29,6 +30,9 @@ Component component_of(std::string_view item, std::string_view text) {
     if (!std::isfinite(*fraction))
         throw UsageError(quoted(text) + ": the fraction " + quoted(number) + " of " + species +
                          " is not a finite number");
+    if (underflows_to_zero(number, *fraction))
+        throw UsageError(quoted(text) + ": the fraction " + quoted(number) + " of " + species +
+                         " is too small for a double (it would read as 0)");
     return {species, *fraction};
 }
 

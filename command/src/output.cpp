@@ -1,5 +1,7 @@
 #include "command/output.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -41,6 +43,18 @@ void Output::write(std::string_view text) {
     errno = 0;
     const std::size_t written = std::fwrite(text.data(), 1, text.size(), file_.get());
     if (written != text.size() || std::fflush(file_.get()) != 0) fail("write", name_, errno ? errno : EIO);
+}
+
+void Output::close(bool durable) {
+    std::FILE* const file = file_.release();
+    errno = 0;
+    if (file == stdout) {
+        if (std::fflush(file) != 0 || std::ferror(file)) fail("write", name_, errno ? errno : EIO);
+        return;
+    }
+    const bool synced = std::fflush(file) == 0 && (!durable || ::fsync(::fileno(file)) == 0 || errno == EINVAL);
+    const int sync_error = errno;
+    if (std::fclose(file) != 0 || !synced) fail("write", name_, synced ? (errno ? errno : EIO) : sync_error);
 }
 
 }  // namespace command

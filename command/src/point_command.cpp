@@ -8,6 +8,7 @@
 #include "command/mixture.hpp"
 #include "command/options.hpp"
 #include "command/physics_flags.hpp"
+#include "command/output.hpp"
 #include "command/value_list.hpp"
 #include "command/usage_error.hpp"
 #include "job_parts.hpp"
@@ -69,7 +70,9 @@ int run_point(const PointOptions& o) {
         single_value("--pressure", o.pressure),
         parse_option([](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture",
                      o.mixture)};
-    const torvelan::Calculator calculator = load_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
+    const torvelan::Calculator calculator =
+        load_model_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
+    if (!o.eedf_dir.empty()) require_eedf_directory(o.eedf_dir);
 
     const torvelan::TableRow row = torvelan::table_row(calculator, point);
     for (const std::string& warning : row.warnings) std::fprintf(stderr, "torvelan: warning: %s\n", warning.c_str());
@@ -80,9 +83,10 @@ int run_point(const PointOptions& o) {
         return exit_status::point_failed;
     }
     print_result(*row.result, with_rates);
-    std::fflush(stdout);
+    // A full disk or a closed pipe shows only here.
+    Output::standard_output().close();
     if (!o.eedf_dir.empty()) {
-        std::filesystem::create_directories(o.eedf_dir);
+        make_eedf_directory(o.eedf_dir);
         write_eedf_file(o.eedf_dir, 1, row.result->energy, row.result->eedf);
     }
     return exit_status::success;

@@ -7,6 +7,7 @@
 #include "command/mixture.hpp"
 #include "command/options.hpp"
 #include "command/physics_flags.hpp"
+#include "command/provenance.hpp"
 #include "command/value_list.hpp"
 #include "command/table_run.hpp"
 #include "command/usage_error.hpp"
@@ -19,8 +20,6 @@
 namespace command {
 
 namespace {
-
-
 
 using Mixtures = MixtureSet;
 
@@ -63,24 +62,32 @@ int run_swarm(const SwarmOptions& o) {
     const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
     const Mixtures mixtures =
         mixtures_of(o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures, calculator);
-    require_table_size({en.size(), tgas.size(), mixtures.fractions.size()});
-    const std::vector<torvelan::SwarmPoint> points = torvelan::swarm_grid(en, tgas, mixtures.fractions);
+    const std::vector<std::size_t> sizes = {en.size(), tgas.size(), mixtures.fractions.size()};
+    const std::size_t count = require_table_size(sizes);
+    // Point k made when it is due, in the order of torvelan::swarm_grid.
+    const auto point = [&](std::size_t k) {
+        const std::vector<std::size_t> at = axis_positions(k, sizes);
+        return torvelan::SwarmPoint{en[at[0]], tgas[at[1]], mixtures.fractions[at[2]]};
+    };
     const torvelan::SwarmCalculator swarm = swarm_calculator(calculator, mixtures, physics);
     const std::size_t rate_count = swarm.rate_signatures().size();
 
     TableJob job;
     job.shape = shape_of(torvelan::swarm_columns(swarm, with_rates));
-    job.count = points.size();
+    job.count = count;
+    job.metadata = swarm_metadata(o, calculator, physics);
+    job.inputs = {{"cross-section file", calculator.cross_section_file()}};
     job.checked = [&](std::size_t k) {
-        torvelan::CheckedSwarmPoint checked = torvelan::checked_swarm_point(swarm, points[k]);
-        return CheckedRow{point_values(checked.point), std::move(checked.warnings)};
+        torvelan::CheckedSwarmPoint checked = torvelan::checked_swarm_point(swarm, point(k));
+        return CheckedRow{point_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
     };
     job.compute = [&](std::size_t first, const FinishedRowSink& sink) {
-        const std::vector<torvelan::SwarmPoint> rest(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
-        torvelan::compute_swarm_table(swarm, rest, o.out.threads, [&](std::size_t k, torvelan::SwarmRow row) {
-            auto values = torvelan::swarm_row_values(row, with_rates, rate_count);
-            sink(first + k, finished_row(std::move(values), std::move(row)));
-        });
+        torvelan::compute_swarm_table(
+            swarm, count - first, [&](std::size_t k) { return point(first + k); }, o.out.threads,
+            [&](std::size_t k, torvelan::SwarmRow row) {
+                auto values = torvelan::swarm_row_values(row, with_rates, rate_count);
+                sink(first + k, finished_row(std::move(values), std::move(row)));
+            });
     };
     return write_table(job, output_options_of(o.out));
 }

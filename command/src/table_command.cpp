@@ -1,5 +1,6 @@
 // torvelan table: energy-branching coefficients and swarm parameters of a
 // product of axes or of the points of a file.
+#include <memory>
 #include <string>
 
 #include "command/cross_sections.hpp"
@@ -7,9 +8,11 @@
 #include "command/options.hpp"
 #include "command/physics_flags.hpp"
 #include "command/points_file.hpp"
-#include "command/value_list.hpp"
+#include "command/provenance.hpp"
+#include "command/sha256.hpp"
 #include "command/table_run.hpp"
 #include "command/usage_error.hpp"
+#include "command/value_list.hpp"
 #include "job_parts.hpp"
 #include "support/bounded_read.hpp"
 #include "support/errors.hpp"
@@ -22,20 +25,34 @@ namespace {
 
 constexpr std::size_t MAX_POINTS_FILE_BYTES = 256 * 1024 * 1024;
 
-std::vector<torvelan::OperatingPoint> points_of_axes(const TableOptions& o) {
+// The points of a table, each made when it is asked for.
+struct PointSet {
+    std::size_t count = 0;
+    torvelan::PointSource at;
+    std::optional<std::string> file_sha256;  // of the points file, when they come from one
+};
+
+PointSet points_of_axes(const TableOptions& o) {
     if (o.en.empty()) throw UsageError("--en is required unless --points FILE gives the points");
     std::vector<torvelan::MoleFractions> mixtures;
     for (const std::string& text : o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures)
         mixtures.push_back(parse_option(
             [](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture", text));
-    const auto en = parse_option(parse_value_list, "--en", o.en);
-    const auto tgas = parse_option(parse_value_list, "--tgas", o.tgas);
-    const auto pressure = parse_option(parse_value_list, "--pressure", o.pressure);
-    require_table_size({en.size(), tgas.size(), pressure.size(), mixtures.size()});
-    return torvelan::point_grid(en, tgas, pressure, mixtures);
+    auto en = parse_option(parse_value_list, "--en", o.en);
+    auto tgas = parse_option(parse_value_list, "--tgas", o.tgas);
+    auto pressure = parse_option(parse_value_list, "--pressure", o.pressure);
+    const std::vector<std::size_t> sizes = {en.size(), tgas.size(), pressure.size(), mixtures.size()};
+    const std::size_t count = require_table_size(sizes);
+    return {count,
+            [en = std::move(en), tgas = std::move(tgas), pressure = std::move(pressure),
+             mixtures = std::move(mixtures), sizes](std::size_t k) {
+                const std::vector<std::size_t> at = axis_positions(k, sizes);
+                return torvelan::OperatingPoint{en[at[0]], tgas[at[1]], pressure[at[2]], mixtures[at[3]]};
+            },
+            std::nullopt};
 }
 
-std::vector<torvelan::OperatingPoint> points_of_file(const std::string& file) {
+PointSet points_of_file(const std::string& file) {
     const std::string name = support::text::quoted(file);
     support::BoundedRead read;
     try {
@@ -45,7 +62,8 @@ std::vector<torvelan::OperatingPoint> points_of_file(const std::string& file) {
     }
     if (read.exceeded) throw UsageError("--points " + name + ": the file is larger than 256 MiB");
     try {
-        return parse_points(read.bytes);
+        auto points = std::make_shared<const std::vector<torvelan::OperatingPoint>>(parse_points(read.bytes));
+        return {points->size(), [points](std::size_t k) { return (*points)[k]; }, sha256_hex(read.bytes)};
     } catch (const UsageError& e) {
         throw UsageError("--points " + name + ": " + e.what());
     }
@@ -59,25 +77,28 @@ std::vector<double> point_values(const torvelan::OperatingPoint& p) {
 
 int run_table(const TableOptions& o) {
     const bool with_rates = columns_with_rates(o.out.columns);
-    const std::vector<torvelan::OperatingPoint> points =
-        o.points_file.empty() ? points_of_axes(o) : points_of_file(o.points_file);
-    const torvelan::Calculator calculator = load_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
+    const PointSet points = o.points_file.empty() ? points_of_axes(o) : points_of_file(o.points_file);
+    const torvelan::Calculator calculator =
+        load_model_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
     const std::size_t rate_count = calculator.rate_signatures().size();
 
     TableJob job;
     job.shape = shape_of(torvelan::table_columns(calculator, with_rates));
-    job.count = points.size();
+    job.count = points.count;
+    job.metadata = table_metadata(o, calculator, points.file_sha256);
+    job.inputs = {{"cross-section file", calculator.cross_section_file()}};
+    if (!o.points_file.empty()) job.inputs.emplace_back("points file", o.points_file);
     job.checked = [&](std::size_t k) {
-        torvelan::CheckedPoint checked = torvelan::checked_point(points[k]);
-        return CheckedRow{point_values(checked.point), std::move(checked.warnings)};
+        torvelan::CheckedPoint checked = torvelan::checked_point(points.at(k));
+        return CheckedRow{point_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
     };
     job.compute = [&](std::size_t first, const FinishedRowSink& sink) {
-        const std::vector<torvelan::OperatingPoint> rest(points.begin() + static_cast<std::ptrdiff_t>(first),
-                                                         points.end());
-        torvelan::compute_table(calculator, rest, o.out.threads, [&](std::size_t k, torvelan::TableRow row) {
-            auto values = torvelan::row_values(row, with_rates, rate_count);
-            sink(first + k, finished_row(std::move(values), std::move(row)));
-        });
+        torvelan::compute_table(
+            calculator, points.count - first, [&](std::size_t k) { return points.at(first + k); }, o.out.threads,
+            [&](std::size_t k, torvelan::TableRow row) {
+                auto values = torvelan::row_values(row, with_rates, rate_count);
+                sink(first + k, finished_row(std::move(values), std::move(row)));
+            });
     };
     return write_table(job, output_options_of(o.out));
 }

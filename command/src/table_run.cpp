@@ -1,5 +1,10 @@
 #include "command/table_run.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -12,14 +17,15 @@
 #include "number_form.hpp"
 #include "support/bounded_read.hpp"
 #include "support/errors.hpp"
+#include "support/system_failure.hpp"
 #include "support/text.hpp"
 
 namespace command {
 
 namespace {
 
-// The largest earlier output that --resume reads.
-constexpr std::size_t MAX_RESUMED_BYTES = std::size_t{16} << 30;
+// The largest record of what a CSV table was computed from that is read.
+constexpr std::size_t MAX_RECORD_BYTES = std::size_t{1} << 20;
 
 std::string quoted_path(const std::filesystem::path& path) { return support::text::quoted(path.string()); }
 
@@ -36,50 +42,127 @@ std::string point_name(const TableShape& shape, std::size_t index, const std::ve
     return name + ")";
 }
 
-ResumePlan resume_plan(const TableJob& job, const TableFormat& format, const std::filesystem::path& file) {
+// An earlier output read in order, a regular file only: a device such as
+// /dev/zero would never end.
+class EarlierFile {
+public:
+    explicit EarlierFile(const std::filesystem::path& path) : path_(path.string()) {
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd_ < 0) throw support::Failure(support::system_failure("cannot open", path_, errno));
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd_);
+            throw UsageError(quoted_path(path) + " is not a regular file");
+        }
+    }
+    EarlierFile(const EarlierFile&) = delete;
+    EarlierFile& operator=(const EarlierFile&) = delete;
+    ~EarlierFile() { ::close(fd_); }
+
+    std::size_t read(char* buffer, std::size_t size) {
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, size);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) throw support::Failure(support::system_failure("cannot read", path_, errno));
+        }
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+void require_record(const std::filesystem::path& record, const Metadata& metadata) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return {};
+    if (!std::filesystem::exists(record, error))
+        throw UsageError(quoted_path(record) + ", its record of what it was computed from, is missing");
+    const support::BoundedRead text = support::read_at_most(record.string(), MAX_RECORD_BYTES);
+    if (text.exceeded) throw UsageError(quoted_path(record) + ", its record of what it was computed from, is too large");
+    require_same_metadata(text.bytes, metadata);
+}
+
+struct Resumed {
+    std::optional<TableFiles::Earlier> earlier;
+    ResumePlan plan;
+};
+
+// What an earlier output of the same table keeps; nothing is written.
+Resumed resumed(const TableJob& job, const TableFormat& format, const TableFiles& files) {
     try {
-        const support::BoundedRead earlier = support::read_at_most(file.string(), MAX_RESUMED_BYTES);
-        if (earlier.exceeded) throw UsageError("it is larger than 16 GiB");
-        return plan_resume(earlier.bytes, format, job.shape, job.count,
-                           [&](std::size_t k) { return format.row_start(k, job.checked(k).point_values); });
+        Resumed resumed{files.earlier(), {}};
+        if (!resumed.earlier) return resumed;
+        EarlierFile file(resumed.earlier->table);
+        ResumeTable table{format, job.shape, job.count, job.metadata, [&](std::size_t k) {
+                              const CheckedRow checked = job.checked(k);
+                              return ExpectedRow{format.row_start(k, checked.point_values), checked.failure};
+                          }};
+        if (!format.holds_metadata())
+            table.header_matched = [&] { require_record(resumed.earlier->record, job.metadata); };
+        resumed.plan = plan_resume([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, table);
+        return resumed;
     } catch (const support::Failure& e) {
-        throw UsageError("cannot resume " + quoted_path(file) + ": " + e.what());
+        throw UsageError("cannot resume " + quoted_path(files.given()) + ": " + e.what());
     }
 }
 
-Output open_output(const OutputOptions& options, std::uintmax_t keep) {
-    if (!options.file) return Output::standard_output();
-    try {
-        return Output::file(*options.file, keep);
-    } catch (const support::Failure& e) {
-        throw UsageError(e.what());
-    }
-}
-
-// The warnings of the table: on standard error as they come, and collected
-// for formats that hold them.
+// The warnings of the table: on standard error as they come, and kept for a
+// format that holds them in a temporary file, so that a table of many
+// repaired points does not hold them all in memory.
 class Warnings {
 public:
-    Warnings(const TableShape& shape, Progress& progress) : shape_(shape), progress_(progress) {}
+    Warnings(const TableShape& shape, const TableFormat& format, Progress& progress)
+        : shape_(shape), format_(format), progress_(progress) {}
 
     void add(std::size_t index, const std::vector<double>& values, const std::vector<std::string>& texts) {
         if (texts.empty()) return;
         progress_.clear();
         for (const std::string& text : texts) {
-            all_.push_back(point_name(shape_, index, values) + ": " + text);
-            std::fprintf(stderr, "torvelan: warning: %s\n", all_.back().c_str());
+            const std::string warning = point_name(shape_, index, values) + ": " + text;
+            std::fprintf(stderr, "torvelan: warning: %s\n", warning.c_str());
+            if (format_.holds_warnings()) keep(format_.footer_warning(count_, warning));
+            ++count_;
         }
         std::fflush(stderr);
     }
-    const std::vector<std::string>& all() const { return all_; }
+
+    void write_footer(Output& output) {
+        output.write(format_.footer_start());
+        if (kept_) {
+            std::rewind(kept_.get());
+            char buffer[64 * 1024];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, kept_.get())) > 0;)
+                output.write(std::string_view(buffer, got));
+            if (std::ferror(kept_.get())) throw support::Failure("cannot read back the warnings of the table");
+        }
+        output.write(format_.footer_end(count_));
+    }
 
 private:
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    void keep(const std::string& text) {
+        if (!kept_) kept_.reset(std::tmpfile());
+        if (!kept_ || std::fwrite(text.data(), 1, text.size(), kept_.get()) != text.size())
+            throw support::Failure("cannot keep the warnings of the table in a temporary file");
+    }
+
     const TableShape& shape_;
+    const TableFormat& format_;
     Progress& progress_;
-    std::vector<std::string> all_;
+    std::unique_ptr<std::FILE, Close> kept_;
+    std::size_t count_ = 0;
 };
+
+Output open_output(const std::optional<TableFiles>& files, const Resumed& resumed, const std::string& record) {
+    if (!files) return Output::standard_output();
+    try {
+        return files->open(resumed.earlier, resumed.plan.kept_bytes, record);
+    } catch (const support::Failure& e) {
+        throw UsageError(e.what());
+    }
+}
 
 }  // namespace
 
@@ -91,41 +174,58 @@ bool wants_json(const std::optional<std::filesystem::path>& file, const std::str
 int write_table(const TableJob& job, const OutputOptions& options) {
     const std::unique_ptr<TableFormat> format = options.json ? json_format() : csv_format();
     if (options.resume && !options.file) throw UsageError("--resume needs the table's file, -o FILE");
-    const ResumePlan plan = options.resume ? resume_plan(job, *format, *options.file) : ResumePlan{};
-    if (options.eedf_dir) {
-        std::error_code error;
-        std::filesystem::create_directories(*options.eedf_dir, error);
-        if (error) throw UsageError("cannot make the EEDF directory " + quoted_path(*options.eedf_dir) + ": " +
-                                    error.message());
-    }
-    Output output = open_output(options, plan.kept_bytes);
-    if (plan.kept_bytes == 0) output.write(format->header(job.shape));
+    const std::string metadata = metadata_line(job.metadata);
 
-    Progress progress(job.count, plan.kept_rows, !options.quiet && standard_error_is_terminal());
-    Warnings warnings(job.shape, progress);
-    std::size_t failed = 0;
-    for (std::size_t k = 0; k < plan.kept_rows; ++k) {
-        const CheckedRow kept = job.checked(k);
-        warnings.add(k, kept.point_values, kept.warnings);
-        if (plan.kept_statuses[k] != "ok") ++failed;
+    // Every check before anything is made.
+    std::optional<TableFiles> files;
+    if (options.file) {
+        files.emplace(*options.file, !format->holds_metadata());
+        files->require_writable(job.inputs);
     }
-    job.compute(plan.kept_rows, [&](std::size_t k, FinishedRow done) {
-        if (options.eedf_dir && !done.eedf.empty()) write_eedf_file(*options.eedf_dir, k + 1, done.energy, done.eedf);
-        if (!options.file) progress.clear();  // the rows may share the terminal with the bar
-        output.write(format->row(job.shape, k, job.count, done.row));
-        if (done.row.status != "ok") ++failed;
-        std::vector<double> point_values;
-        for (std::size_t c = 0; c < job.shape.status_column; ++c) point_values.push_back(done.row.values[c].value_or(0.0));
-        warnings.add(k, point_values, done.warnings);
-        progress.point_done();
-    });
-    if (!options.file) progress.clear();
-    output.write(format->footer(warnings.all()));
-    progress.finish();
+    if (options.eedf_dir) require_eedf_directory(*options.eedf_dir);
+    const Resumed earlier = options.resume ? resumed(job, *format, *files) : Resumed{};
 
-    if (failed == 0) return exit_status::success;
-    std::fprintf(stderr, "torvelan: %zu of %zu points failed; the status column of each says why\n", failed, job.count);
-    return exit_status::point_failed;
+    if (options.eedf_dir) make_eedf_directory(*options.eedf_dir);
+    Output output = open_output(files, earlier, metadata + '\n');
+    if (earlier.plan.kept_bytes == 0) output.write(format->header(job.shape, metadata));
+
+    Progress progress(job.count, earlier.plan.kept_rows, !options.quiet && standard_error_is_terminal());
+    try {
+        Warnings warnings(job.shape, *format, progress);
+        for (std::size_t k = 0; k < earlier.plan.kept_rows; ++k) {
+            const CheckedRow kept = job.checked(k);
+            warnings.add(k, kept.point_values, kept.warnings);
+        }
+        std::size_t failed = earlier.plan.kept_failed;
+        job.compute(earlier.plan.kept_rows, [&](std::size_t k, FinishedRow done) {
+            if (options.eedf_dir && !done.eedf.empty())
+                write_eedf_file(*options.eedf_dir, k + 1, done.energy, done.eedf);
+            if (!options.file) progress.clear();  // the rows may share the terminal with the bar
+            output.write(format->row(job.shape, k, job.count, done.row));
+            if (done.row.status != "ok") ++failed;
+            std::vector<double> point_values;
+            for (std::size_t c = 0; c < job.shape.status_column; ++c)
+                point_values.push_back(done.row.values[c].value_or(0.0));
+            warnings.add(k, point_values, done.warnings);
+            progress.point_done();
+        });
+        if (!options.file) progress.clear();
+        warnings.write_footer(output);
+        if (files) {
+            files->finish(output);
+        } else {
+            output.close();
+        }
+        progress.finish();
+
+        if (failed == 0) return exit_status::success;
+        std::fprintf(stderr, "torvelan: %zu of %zu points failed; the status column of each says why\n", failed,
+                     job.count);
+        return exit_status::point_failed;
+    } catch (...) {
+        progress.clear();  // the message that follows gets a line of its own
+        throw;
+    }
 }
 
 }  // namespace command

@@ -29,6 +29,8 @@ double value_of(std::string_view text) {
     const auto value = support::parse_decimal(text);
     if (!value) throw UsageError(quoted(text) + " is not a number");
     if (!std::isfinite(*value)) throw UsageError(quoted(text) + " is not a finite number");
+    if (underflows_to_zero(text, *value))
+        throw UsageError(quoted(text) + " is too small for a double (it would read as 0)");
     if (*value < 0) throw UsageError(quoted(text) + " is negative");
     return *value;
 }
@@ -85,6 +87,12 @@ void append_range(std::string_view item, std::vector<double>& values) {
 }
 
 }  // namespace
+
+bool underflows_to_zero(std::string_view text, double value) {
+    if (value != 0.0) return false;
+    const std::string_view digits = text.substr(0, text.find_first_of("eE"));
+    return digits.find_first_of("123456789") != std::string_view::npos;
+}
 
 std::vector<double> parse_value_list(std::string_view text) {
     if (trim(text).empty()) throw UsageError("the value is empty");

@@ -33,7 +33,12 @@ using PointArray = py::array_t<double, py::array::c_style | py::array::forcecast
 
 OperatingPoint point_of(const double* v) { return {v[0], v[1], v[2], {v[3], v[4], v[5], v[6], v[7]}}; }
 
-Calculator open(const std::optional<std::string>& cs) { return cs ? Calculator(*cs) : Calculator(); }
+// The calculator of the model: a set that lacks one of its species fails here, not at every point.
+Calculator open(const std::optional<std::string>& cs) {
+    Calculator calculator = cs ? Calculator(*cs) : Calculator();
+    require_model_species(calculator);
+    return calculator;
+}
 
 // The same cross sections with physics options given as the command's flags
 // by name (superelastic="thermal", texc="350", ...): the same parsing and

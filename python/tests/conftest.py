@@ -14,6 +14,9 @@ matplotlib.use("Agg")
 
 DRY_AIR = {"N2": 0.79, "O2": 0.21}
 
+# The cross sections of the source tree.
+SHIPPED_CS = pathlib.Path(__file__).resolve().parents[2] / "data" / "CS.dat"
+
 # main_script of the build tree the package was built in (BUILD/python/torvelan).
 MAIN_SCRIPT = pathlib.Path(os.environ.get("TORVELAN_MAIN_SCRIPT",
                                           pathlib.Path(torvelan.__file__).resolve().parents[2] / "main_script"))

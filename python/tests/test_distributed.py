@@ -3,6 +3,8 @@ computed in process, also when a worker dies during the sweep."""
 
 import os
 import signal
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -46,6 +48,24 @@ def test_a_table_survives_a_worker_killed_mid_sweep(client, calculator):
     os.kill(client.run(os.getpid, workers=[busy])[busy], signal.SIGKILL)
     assert not all(f.done() for f in pending.futures), "the sweep ended before the worker was killed"
     assert_same_table(pending.result(), calculator.table(points=points))
+
+
+def test_a_worker_without_the_package_is_named_instead_of_waited_for(tmp_path):
+    # A worker started from elsewhere without PYTHONPATH cannot load the tasks.
+    environment = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    with LocalCluster(n_workers=0, processes=True, dashboard_address=":0") as cluster, Client(cluster) as client:
+        worker = subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker", cluster.scheduler_address,
+                                   "--nthreads", "1", "--no-dashboard", "--no-nanny"],
+                                  env=environment, cwd=tmp_path, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            client.wait_for_workers(1, timeout=60)
+            (address,) = client.scheduler_info()["workers"]
+            with pytest.raises(RuntimeError, match=f"1 of 1 Dask workers cannot import torvelan \\({address}: "
+                                                   "ModuleNotFoundError: No module named 'torvelan'\\)"):
+                torvelan.distributed.table(client, en=100, mixture=DRY_AIR)
+        finally:
+            worker.terminate()
+            worker.wait(timeout=60)
 
 
 def test_a_bad_chunk_size_is_refused(client):

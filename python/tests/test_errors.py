@@ -2,12 +2,13 @@
 table is a status, a bad argument raises before any work."""
 
 import math
+import re
 
 import numpy as np
 import pytest
 
 import torvelan
-from conftest import DRY_AIR
+from conftest import DRY_AIR, SHIPPED_CS
 
 
 @pytest.mark.parametrize("point", [
@@ -36,6 +37,37 @@ def test_an_unusable_cross_section_file_fails_naming_it(tmp_path):
         torvelan.Calculator(cs=bad)
     with pytest.raises(torvelan.Error, match="missing.dat"):
         torvelan.Calculator(cs=tmp_path / "missing.dat")
+    # The model needs its five species: a set without one fails at once, not at every point.
+    empty = tmp_path / "empty.dat"
+    empty.write_text("")
+    with pytest.raises(torvelan.Error, match=r"^the cross-section file '.*empty.dat' has no species NH3, N2, O2, "
+                                             r"H2 and H2O, which the energy-branching model needs$"):
+        torvelan.Calculator(cs=empty)
+    without_nh3 = tmp_path / "no_nh3.dat"
+    without_nh3.write_text(re.sub(r"^NH3(?=$| ->)", "XNH3", SHIPPED_CS.read_text(), flags=re.M))
+    with pytest.raises(torvelan.Error, match=r"has no species NH3, which the energy-branching model needs$"):
+        torvelan.Calculator(cs=without_nh3)
+
+
+def test_a_cross_section_path_with_a_nul_is_refused():
+    # The system would see only the part before the NUL, the shipped set here.
+    with pytest.raises(torvelan.Error, match=r"holds a NUL character: '.*CS.dat\\0junk'"):
+        torvelan.Calculator(cs=str(SHIPPED_CS) + "\x00junk")
+
+
+def test_fractions_whose_sum_overflows_are_refused_for_that_reason(calculator):
+    message = r"^Invalid input: the sum of the mole fractions overflows \(it exceeds 1.7976931348623157e\+308\)$"
+    with pytest.raises(torvelan.Error, match=message):
+        calculator.compute(en=100, mixture={"N2": 1e308, "O2": 1e308})
+    table = calculator.table(en=100, mixture={"N2": 1e308, "O2": 1e308})
+    assert re.match(message, table["status"][0])
+
+
+def test_a_failed_row_shows_the_point_as_repaired_before_it_failed(calculator):
+    with pytest.warns(torvelan.RepairWarning, match="x_N2 had a negative value"):
+        table = calculator.table(points=np.array([[100.0, 300.0, 101325.0, -1.0, 0, 0, 0, 0]]))
+    assert table["status"] == ["float division by zero: the mole fractions add up to 0"]
+    assert table["x_N2"][0] == 0.0
 
 
 def test_bad_rows_of_a_table_get_a_status_and_the_others_complete(calculator):
@@ -74,6 +106,19 @@ def test_bad_rows_of_a_table_get_a_status_and_the_others_complete(calculator):
     (dict(en=100, mixture=DRY_AIR, threads=-1), ValueError, "threads must be a positive whole number"),
     (dict(en=100, mixture=DRY_AIR, threads=0), ValueError, "threads must be a positive whole number"),
     (dict(en=100, mixture=DRY_AIR, threads=1.5), TypeError, "threads must be a positive whole number"),
+    (dict(en=100, mixture=DRY_AIR, threads=2**32), ValueError, "threads must be at most 4096"),
+    # What compute refuses as a number, a table refuses in an axis or the points.
+    (dict(en=["100", "2e2"], mixture=DRY_AIR), TypeError, "en must be a number or a sequence of numbers; it holds '100'"),
+    (dict(en=[True, False], mixture=DRY_AIR), TypeError, "en must .* it holds True"),
+    (dict(en=[b"100"], mixture=DRY_AIR), TypeError, r"en must .* it holds b'100'"),
+    (dict(en=np.array([100 + 1j]), mixture=DRY_AIR), TypeError, r"en must .* it holds \(100\+1j\)"),
+    (dict(en=[100, None], mixture=DRY_AIR), TypeError, "en must .* it holds None"),
+    (dict(en=None, tgas=300, mixture=DRY_AIR), TypeError, "needs en= and mixture="),
+    (dict(en=100, tgas=[None], mixture=DRY_AIR), TypeError, "tgas must .* it holds None"),
+    (dict(en=100, pressure=True, mixture=DRY_AIR), TypeError, "pressure must be a number or a sequence of numbers, not True"),
+    (dict(points=np.array([["100"] * 8])), TypeError, "points must be an array of numbers"),
+    (dict(points={c: [True] for c in torvelan.POINT_COLUMNS}), TypeError, "points column EN_Td must be a column"),
+    (dict(points=np.zeros((0, 8))), ValueError, "points holds no point"),
 ])
 def test_bad_table_arguments_raise_clearly(calculator, arguments, error, message):
     with pytest.raises(error, match=message):

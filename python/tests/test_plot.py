@@ -1,5 +1,6 @@
 """Pictures draw headless, and the branching bands fill exactly 0 to 1."""
 
+import re
 import subprocess
 import sys
 
@@ -63,10 +64,31 @@ def test_the_plot_command_writes_a_picture(sweep, tmp_path, kind, picture, magic
     assert (tmp_path / picture).read_bytes().startswith(magic)
 
 
-def test_the_plot_command_names_a_missing_table(tmp_path):
-    done = subprocess.run([sys.executable, "-m", "torvelan", "plot", str(tmp_path / "none.csv"), "-o",
-                           str(tmp_path / "x.png")], capture_output=True, text=True, timeout=120)
-    assert done.returncode == 2 and "none.csv" in done.stderr and not (tmp_path / "x.png").exists()
+@pytest.mark.parametrize("name, content, message", [
+    ("none.csv", None, "none.csv"),
+    ("list.json", "[1,2]", "not a table of the torvelan command"),
+    ("null.json", "null", "not a table of the torvelan command"),
+    ("rows.json", '{"columns": ["EN_Td"], "rows": [[[1]]]}', r"row 2, column EN_Td: \[1\] is not a number"),
+    ("text.csv", "EN_Td,alpha_heat\nx,1\n", "row 2, column EN_Td: 'x' is not a number"),
+    ("/dev/zero", None, "/dev/zero: not a regular file"),
+])
+def test_the_plot_command_refuses_what_is_not_a_table_in_one_line(tmp_path, name, content, message):
+    table = tmp_path / name
+    if content is not None:
+        table.write_text(content)
+    done = subprocess.run([sys.executable, "-m", "torvelan", "plot", str(table), "-o", str(tmp_path / "x.png")],
+                          capture_output=True, text=True, timeout=120)
+    assert done.returncode == 2
+    assert done.stderr.count("\n") == 1 and re.search(message, done.stderr), done.stderr
+    assert not (tmp_path / "x.png").exists()
+
+
+def test_read_table_reads_at_most_max_bytes(sweep, tmp_path):
+    torvelan.write_table(sweep, tmp_path / "t.csv")
+    size = (tmp_path / "t.csv").stat().st_size
+    assert len(torvelan.read_table(tmp_path / "t.csv", max_bytes=size)["status"]) == len(sweep["status"])
+    with pytest.raises(ValueError, match=f"larger than {size - 1} bytes"):
+        torvelan.read_table(tmp_path / "t.csv", max_bytes=size - 1)
 
 
 def test_a_table_file_reads_back_bit_for_bit(sweep, tmp_path):

@@ -32,7 +32,8 @@ def main(argv=None):
         else:
             figure = pictures.swarm(table)
         figure.savefig(args.output, dpi=150)
-    except (OSError, ValueError, KeyError) as failure:
+    except (OSError, ValueError, KeyError, TypeError, IndexError) as failure:
+        # A table of an unexpected shape ends here too, in one line: never a traceback.
         message = f"missing column {failure}" if isinstance(failure, KeyError) else str(failure)
         print(f"python3 -m torvelan plot: {message}", file=sys.stderr)
         return 2

@@ -15,6 +15,9 @@ POINT_COLUMNS = ("EN_Td", "Tgas_K", "P_Pa") + tuple("x_" + s for s in SPECIES)
 DEFAULT_TGAS = 300.0
 DEFAULT_PRESSURE = 101325.0
 
+# The most threads a table may ask for, as for the command's -j.
+MAX_THREADS = 4096
+
 
 def number(name, value):
     """One real number."""
@@ -23,14 +26,31 @@ def number(name, value):
     return float(value)
 
 
+def real_array(name, value, accepted):
+    """`value` as a float array, refusing what compute refuses for a number:
+    text, bytes, booleans, complex numbers, None. NumPy would turn "100" and
+    True into numbers and only warn when it drops an imaginary part."""
+    if isinstance(value, (str, bytes, Mapping)):
+        raise TypeError(f"{name} must be {accepted}, not {value!r}")
+    try:
+        array = np.asarray(value)
+    except (TypeError, ValueError):
+        raise TypeError(f"{name} must be {accepted}, not {value!r}") from None
+    if array.dtype.kind in "iuf":
+        return array.astype(float)
+    if array.dtype.kind == "O":
+        for item in array.reshape(-1):
+            if isinstance(item, bool) or not isinstance(item, numbers.Real):
+                raise TypeError(f"{name} must be {accepted}; it holds {item!r}")
+        return array.astype(float)
+    if array.ndim == 0 or array.size == 0:
+        raise TypeError(f"{name} must be {accepted}, not {value!r}")
+    raise TypeError(f"{name} must be {accepted}; it holds {array.reshape(-1)[0].item()!r}")
+
+
 def axis(name, value):
     """A number or a sequence of numbers, as a non-empty 1-D float array."""
-    if isinstance(value, (str, bytes, Mapping)):
-        raise TypeError(f"{name} must be a number or a sequence of numbers, not {value!r}")
-    try:
-        values = np.asarray(value, dtype=float)
-    except (TypeError, ValueError):
-        raise TypeError(f"{name} must be a number or a sequence of numbers, not {value!r}") from None
+    values = real_array(name, value, "a number or a sequence of numbers")
     if values.ndim > 1:
         raise ValueError(f"{name} must be a number or a 1-D sequence, not an array of shape {values.shape}")
     values = values.reshape(-1)
@@ -78,14 +98,14 @@ def points(en, tgas, pressure, mixture, given):
         missing = [c for c in POINT_COLUMNS if c not in given.keys()]
         if missing:
             raise ValueError(f"points has no column {missing[0]!r}; it needs {', '.join(POINT_COLUMNS)}")
-        given = np.column_stack([np.asarray(given[c], dtype=float) for c in POINT_COLUMNS])
-    try:
-        array = np.asarray(given, dtype=float)
-    except (TypeError, ValueError):
-        raise TypeError(f"points must be an array of numbers of shape (n, 8), not {given!r}") from None
+        given = np.column_stack([real_array(f"points column {c}", given[c], "a column of numbers")
+                                 for c in POINT_COLUMNS])
+    array = real_array("points", given, "an array of numbers of shape (n, 8)")
     if array.ndim != 2 or array.shape[1] != len(POINT_COLUMNS):
         raise ValueError(f"points must have shape (n, 8), columns {', '.join(POINT_COLUMNS)}; "
                          f"got an array of shape {array.shape}")
+    if array.shape[0] == 0:
+        raise ValueError("points holds no point; a table needs at least one")
     return np.ascontiguousarray(array)
 
 
@@ -101,7 +121,11 @@ def positive_count(name, value, accepted="a positive whole number"):
 
 
 def threads(value):
-    """None (one per core) or a positive whole number, as the library's count (0: one per core)."""
+    """None (one per core) or a positive whole number up to MAX_THREADS, as
+    the library's count (0: one per core)."""
     if value is None:
         return 0
-    return positive_count("threads", value, "a positive whole number or None (one per core)")
+    count = positive_count("threads", value, "a positive whole number or None (one per core)")
+    if count > MAX_THREADS:
+        raise ValueError(f"threads must be at most {MAX_THREADS}, not {value!r}")
+    return count

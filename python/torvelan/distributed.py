@@ -38,6 +38,42 @@ def _columns(cs, rates):
     return _worker_calculator(cs).columns(rates)
 
 
+# How long the workers have to say whether they can import the package.
+WORKER_CHECK_SECONDS = 60
+
+
+def _import_probe():
+    """Defined inside a function, so that Dask sends the probe itself rather
+    than a reference to this module, which a worker without the package
+    could not load: the import is tried on the worker."""
+
+    def probe():
+        try:
+            import torvelan._torvelan  # noqa: F401
+        except Exception as failure:  # anything that stops the import
+            return f"{type(failure).__name__}: {failure}"
+        return None
+
+    return probe
+
+
+def check_workers(client, timeout=WORKER_CHECK_SECONDS):
+    """Raises RuntimeError naming the workers of the client that cannot
+    import torvelan, or that do not answer within `timeout` seconds: their
+    tasks would fail to load on them, and the table would wait for ever."""
+    try:
+        answers = client.run(_import_probe(), on_error="return", callback_timeout=timeout)
+    except (TimeoutError, OSError) as failure:
+        raise RuntimeError(f"the Dask workers did not answer within {timeout} s whether they can import "
+                           f"torvelan ({type(failure).__name__})") from None
+    lacking = {worker: answer for worker, answer in sorted(answers.items()) if answer is not None}
+    if lacking:
+        reasons = "; ".join(f"{worker}: {answer}" for worker, answer in lacking.items())
+        raise RuntimeError(f"{len(lacking)} of {len(answers)} Dask workers cannot import torvelan ({reasons}); "
+                           "start every worker with the package on its Python path "
+                           "(PYTHONPATH=/path/to/build/python)")
+
+
 class PendingTable:
     """A table whose chunks are being computed; result() waits for it."""
 
@@ -63,11 +99,13 @@ def submit_table(client, en=None, tgas=None, pressure=None, mixture=None, *, poi
                  chunk=64):
     """Starts a table on the cluster and returns at once; `.futures` are the
     chunks' tasks (for distributed.progress), `.result()` the table. The
-    arguments are those of table()."""
+    arguments are those of table(). The workers are asked first whether they
+    can import the package (check_workers)."""
     grid = _arguments.points(en, tgas, pressure, mixture, points)
     size = _arguments.positive_count("chunk", chunk)
     # Workers may run elsewhere in the file system: give them the whole path.
     path = None if cs is None else os.path.abspath(os.fspath(cs))
+    check_workers(client)
     return PendingTable(client, grid, path, bool(rates), size)
 
 

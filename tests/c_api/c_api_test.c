@@ -47,9 +47,19 @@ int main(void) {
     check(torvelan_compute(calc, &not_a_number, &result, error, sizeof error) != 0, "nan field fails");
     check(strcmp(error, "Invalid input: Reduced electric field is not finite (nan)") == 0, "naming the value");
 
+    const torvelan_point huge = {100.0, 300.0, 101325.0, {1e308, 1e308, 0.0, 0.0, 0.0}};
+    check(torvelan_compute(calc, &huge, &result, error, sizeof error) != 0, "fractions whose sum overflows fail");
+    check(strcmp(error, "Invalid input: the sum of the mole fractions overflows (it exceeds 1.7976931348623157e+308)") == 0,
+          "saying so");
+
     torvelan_close(calc);
 
     check(torvelan_open("/nonexistent/CS.dat", error, sizeof error) == NULL, "a missing file fails");
     check(strstr(error, "cannot open '/nonexistent/CS.dat'") == error, "naming the file");
+    /* An empty file has none of the model's species: refused here, not at every point. */
+    check(torvelan_open("/dev/null", error, sizeof error) == NULL, "an empty file fails");
+    check(strcmp(error, "the cross-section file '/dev/null' has no species NH3, N2, O2, H2 and H2O, which the "
+                        "energy-branching model needs") == 0,
+          "naming the species");
     return failures == 0 ? 0 : 1;
 }

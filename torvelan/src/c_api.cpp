@@ -54,10 +54,11 @@ torvelan_calculator* torvelan_open(const char* cs_path, char* error, size_t erro
     torvelan_calculator* opened = nullptr;
     guarded(
         [&] {
+            torvelan::Calculator calculator = cs_path == nullptr ? torvelan::Calculator() : torvelan::Calculator(cs_path);
+            // Every point of the model needs its five species: a set without one fails here, not at each point.
+            torvelan::require_model_species(calculator);
             // The caller owns the calculator until torvelan_close.
-            opened = std::make_unique<torvelan_calculator>(cs_path == nullptr ? torvelan::Calculator()
-                                                                              : torvelan::Calculator(cs_path))
-                         .release();
+            opened = std::make_unique<torvelan_calculator>(std::move(calculator)).release();
         },
         error, error_size);
     return opened;

@@ -40,6 +40,13 @@ std::shared_ptr<const varnek::Grid> energy_grid() {
 std::string in_file(const std::filesystem::path& path) { return support::text::quoted(path.string()); }
 
 std::string read_text(const std::filesystem::path& path) {
+    // The system sees a name only up to its first NUL: "CS.dat\0junk" would open CS.dat.
+    if (const std::string& name = path.native(); name.find('\0') != std::string::npos) {
+        std::string shown;
+        for (const char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        throw support::Failure("the name of the cross-section file holds a NUL character: " +
+                               support::text::quoted(shown));
+    }
     support::BoundedRead file = support::read_at_most(path.string(), MAX_CROSS_SECTION_FILE_BYTES);
     if (file.exceeded) throw support::Failure(in_file(path) + " is larger than 64 MiB");
     return std::move(file.bytes);
@@ -89,6 +96,7 @@ constexpr std::array<std::pair<const char*, double MoleFractions::*>, 5> LOOKUP_
 
 struct Calculator::Prepared {
     std::filesystem::path path;
+    std::string text;  // the bytes read, for a record of what a result was computed from
     std::vector<varnek::ProcessRecord> records;  // as read, for other physics options
     std::shared_ptr<const varnek::Grid> grid;
     varnek::CollisionSet collisions;
@@ -96,8 +104,9 @@ struct Calculator::Prepared {
     mutable varnek::StepPatterns patterns;  // of the step matrix, by the processes of a point
 
     // `path` names the text in messages.
-    Prepared(std::filesystem::path cs_path, const std::string& text)
+    Prepared(std::filesystem::path cs_path, std::string cs_text)
         : path(std::move(cs_path)),
+          text(std::move(cs_text)),
           records(read_records(path, text)),
           grid(energy_grid()),
           collisions(build_collisions(path, records, grid)),
@@ -154,6 +163,7 @@ const std::vector<varnek::ProcessRecord>& file_records(const Calculator& calcula
 }  // namespace detail
 
 const std::filesystem::path& Calculator::cross_section_file() const { return prepared_->path; }
+std::string_view Calculator::cross_section_text() const { return prepared_->text; }
 std::vector<std::string> Calculator::rate_signatures() const {
     std::vector<std::string> signatures;
     for (std::size_t k = 0; k < prepared_->signatures.size(); ++k) signatures.push_back(prepared_->signatures.signature(k));
@@ -236,6 +246,18 @@ PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
     result.energy = solution.on_grid->grid()->c;
     result.eedf = std::move(solution.steady.f);
     return result;
+}
+
+void require_model_species(const Calculator& calculator) {
+    std::vector<std::string> missing;
+    for (const auto& [name, fraction] : LOOKUP_ORDER)
+        if (calculator.collisions().index_of(name) < 0) missing.emplace_back(name);
+    if (missing.empty()) return;
+    std::string names;
+    for (std::size_t k = 0; k < missing.size(); ++k)
+        names += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
+    throw support::Failure("the cross-section file " + in_file(calculator.cross_section_file()) + " has no species " +
+                           names + ", which the energy-branching model needs");
 }
 
 std::optional<std::filesystem::path> shipped_cross_sections() {

@@ -15,6 +15,9 @@ std::string describe(const std::exception& failure) {
         return "the EEDF did not converge in " + std::to_string(convergence->iterations()) +
                " iterations (last error " + support::short_decimal(convergence->last_error()) + ")";
     }
+    // A key alone ('NH3') tells a reader nothing: say what was missing.
+    if (const auto* missing = dynamic_cast<const MissingKey*>(&failure); missing && missing->what() == missing->key())
+        return "the cross sections have no '" + missing->key() + "'";
     const std::string text = failure_line_text(failure);
     return text.empty() ? "unexpected failure" : text;
 }

@@ -20,6 +20,11 @@ constexpr std::size_t FIRST_FRACTION = 3;
 }  // namespace
 
 OperatingPoint repaired(OperatingPoint point, const WarningSink& warn) {
+    repair(point, warn);
+    return point;
+}
+
+void repair(OperatingPoint& point, const WarningSink& warn) {
     const auto values = values_of(point);
     for (std::size_t k = 0; k < values.size(); ++k) {
         const double value = *values[k];
@@ -36,13 +41,12 @@ OperatingPoint repaired(OperatingPoint point, const WarningSink& warn) {
     // they may differ in the last bit; each order is kept as it is.
     MoleFractions& x = point.x;
     const double s = x.N2 + x.O2 + x.NH3 + x.H2 + x.H2O;
-    if (!(std::fabs(s - 1.0) > 1e-08)) return point;
+    if (!(std::fabs(s - 1.0) > 1e-08)) return;
     const double x_SUM = x.NH3 + x.N2 + x.O2 + x.H2 + x.H2O;
     if (x_SUM == 0.0) throw support::Failure("float division by zero: the mole fractions add up to 0");
     for (const auto& species : SPECIES) x.*species.fraction = x.*species.fraction / x_SUM;
     warn("The sum of the mole fraction is not equal to 1 (" + support::short_decimal(x_SUM) +
          "). The mole fractions have been renormalized automatically.");
-    return point;
 }
 
 }  // namespace torvelan

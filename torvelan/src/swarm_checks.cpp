@@ -5,6 +5,7 @@
 
 #include "support/errors.hpp"
 #include "support/short_decimal.hpp"
+#include "torvelan/finite.hpp"
 #include "torvelan/swarm.hpp"
 
 namespace torvelan {
@@ -27,6 +28,11 @@ void refuse_negative(double value, const std::string& name) {
 }  // namespace
 
 SwarmPoint repaired(SwarmPoint point, const std::vector<std::string>& species, const WarningSink& warn) {
+    repair(point, species, warn);
+    return point;
+}
+
+void repair(SwarmPoint& point, const std::vector<std::string>& species, const WarningSink& warn) {
     refuse_negative(point.en_td, FIELD);
     refuse_negative(point.tgas_k, TEMPERATURE);
     for (std::size_t k = 0; k < point.fractions.size(); ++k) {
@@ -38,18 +44,18 @@ SwarmPoint repaired(SwarmPoint point, const std::vector<std::string>& species, c
     }
     double sum = 0.0;
     for (const double x : point.fractions) sum += x;
-    if (!(std::fabs(sum - 1.0) > 1e-08)) return point;
+    if (!(std::fabs(sum - 1.0) > 1e-08)) return;
     if (sum == 0.0) throw support::Failure("float division by zero: the mole fractions add up to 0");
     for (double& x : point.fractions) x = x / sum;
     warn("The sum of the mole fraction is not equal to 1 (" + support::short_decimal(sum) +
          "). The mole fractions have been renormalized automatically.");
-    return point;
 }
 
 void require_finite(const SwarmPoint& point, const std::vector<std::string>& species) {
     refuse_not_finite(point.en_td, FIELD);
     refuse_not_finite(point.tgas_k, TEMPERATURE);
     for (std::size_t k = 0; k < point.fractions.size(); ++k) refuse_not_finite(point.fractions[k], "x_" + species.at(k));
+    require_summable(point.fractions);
 }
 
 void require_finite_swarm(const SwarmResult& r) {

@@ -24,8 +24,7 @@ CheckedSwarmPoint checked_swarm_point(const SwarmCalculator& calculator, const S
     checked.point = point;
     try {
         require_finite(point, calculator.species());
-        checked.point = repaired(point, calculator.species(),
-                                 [&checked](const std::string& w) { checked.warnings.push_back(w); });
+        repair(checked.point, calculator.species(), [&checked](const std::string& w) { checked.warnings.push_back(w); });
     } catch (const std::exception& e) {
         checked.failure = describe(e);
     }
@@ -44,6 +43,13 @@ void compute_swarm_table(const SwarmCalculator& calculator, const std::vector<Sw
                          const SwarmRowSink& sink) {
     detail::compute_in_order<SwarmRow>(
         points.size(), threads, [&](std::size_t k) { return swarm_row(calculator, points[k]); }, sink);
+}
+
+void compute_swarm_table(const SwarmCalculator& calculator, std::size_t count,
+                         const std::function<SwarmPoint(std::size_t index)>& point, unsigned threads,
+                         const SwarmRowSink& sink) {
+    detail::compute_in_order<SwarmRow>(
+        count, threads, [&](std::size_t k) { return swarm_row(calculator, point(k)); }, sink);
 }
 
 std::vector<std::string> swarm_columns(const SwarmCalculator& calculator, bool with_rates) {

@@ -28,7 +28,7 @@ CheckedPoint checked_point(const OperatingPoint& point) {
     checked.point = point;
     try {
         require_finite(point);
-        checked.point = repaired(point, [&checked](const std::string& w) { checked.warnings.push_back(w); });
+        repair(checked.point, [&checked](const std::string& w) { checked.warnings.push_back(w); });
     } catch (const std::exception& e) {
         checked.failure = describe(e);
     }
@@ -47,6 +47,12 @@ void compute_table(const Calculator& calculator, const std::vector<OperatingPoin
                    const RowSink& sink) {
     detail::compute_in_order<TableRow>(
         points.size(), threads, [&](std::size_t k) { return table_row(calculator, points[k]); }, sink);
+}
+
+void compute_table(const Calculator& calculator, std::size_t count, const PointSource& point, unsigned threads,
+                   const RowSink& sink) {
+    detail::compute_in_order<TableRow>(
+        count, threads, [&](std::size_t k) { return table_row(calculator, point(k)); }, sink);
 }
 
 std::vector<std::string> table_columns(const Calculator& calculator, bool with_rates) {

@@ -20,6 +20,9 @@ public:
 
     // Throws support::Failure when the text could not be written whole.
     void write(std::string_view text);
+    // The file closed (standard output flushed), with what was written on
+    // disk first when `durable`. Throws support::Failure when that fails.
+    void close(bool durable = false);
 
 private:
     struct Close {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "command/provenance.hpp"
+#include "command/table_files.hpp"
 #include "command/table_format.hpp"
 
 namespace command {
@@ -16,6 +18,7 @@ namespace command {
 struct CheckedRow {
     std::vector<double> point_values;   // the columns before the status
     std::vector<std::string> warnings;  // one text per repair
+    std::string failure;                // why the point cannot be solved; empty when it can
 };
 
 // A computed row and what goes beside it.
@@ -44,6 +47,10 @@ using FinishedRowSink = std::function<void(std::size_t index, FinishedRow row)>;
 struct TableJob {
     TableShape shape;
     std::size_t count = 0;
+    // What the table is computed from, recorded with it for --resume.
+    Metadata metadata;
+    // The files it is computed from, which the output must not be.
+    std::vector<InputFile> inputs;
     // Row k's point as shown and its repairs, without solving anything.
     std::function<CheckedRow(std::size_t k)> checked;
     // Computes the rows from `first` on and hands each to the sink in order.
@@ -65,8 +72,9 @@ bool wants_json(const std::optional<std::filesystem::path>& file, const std::str
 // Computes and writes the table: the rows kept from an earlier output when
 // resuming, then each computed row as soon as it and all before it are
 // done; every repair as a warning on standard error; a progress bar on a
-// terminal unless quiet. Returns the exit status. Throws UsageError for
-// options that cannot be used, before anything is written.
+// terminal unless quiet. A file output is whole before it replaces an
+// earlier one (see TableFiles). Returns the exit status. Throws UsageError
+// for options that cannot be used, before anything is written.
 int write_table(const TableJob& job, const OutputOptions& options);
 
 }  // namespace command

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "torvelan/operating_point.hpp"
@@ -67,6 +68,9 @@ public:
     PointResult solve(const OperatingPoint& point) const;
 
     const std::filesystem::path& cross_section_file() const;
+    // The bytes the cross sections were read from (the file as it was read,
+    // or the compiled-in set), for a record of what results came from.
+    std::string_view cross_section_text() const;
     // The signatures of PointResult::rates, in the same order.
     std::vector<std::string> rate_signatures() const;
     // The processes of the set, each with its grid cache, and the energy grid.
@@ -81,6 +85,12 @@ private:
     PointResult solve_with_physics(const OperatingPoint& point) const;
     friend const std::vector<varnek::ProcessRecord>& detail::file_records(const Calculator& calculator);
 };
+
+// Refuses a cross-section set that lacks one of the species the
+// energy-branching model looks up, so that a front end of the model fails
+// at start-up rather than at every point ("the cross-section file 'x.dat'
+// has no species NH3, which the energy-branching model needs").
+void require_model_species(const Calculator& calculator);
 
 // Where the default constructor finds CS.dat: beside the running executable,
 // else in the data directory of the installation the executable lies in

@@ -20,7 +20,8 @@ using ConvergenceError = varnek::ConvergenceError;
 std::string failure_line_text(const std::exception& failure);
 
 // A text for the failure that is never empty: a convergence failure says
-// how many steps it took and what error it had reached.
+// how many steps it took and what error it had reached, and a missing key
+// that carries no message of its own says what was missing.
 std::string describe(const std::exception& failure);
 
 }  // namespace torvelan

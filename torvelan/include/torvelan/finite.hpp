@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "torvelan/operating_point.hpp"
 #include "torvelan/point_result.hpp"
 
@@ -12,6 +14,10 @@ namespace torvelan {
 // finite ("the coefficients are not all finite: alpha_1 is nan"), so that
 // not-a-number never passes for a result.
 void require_finite(const OperatingPoint& point);
+// Refuses mole fractions whose sum in this order, as the repair forms it from
+// the ones not below 0, overflows ("Invalid input: the sum of the mole fractions overflows
+// (it exceeds 1.7976931348623157e+308)"); require_finite includes this check.
+void require_summable(std::span<const double> fractions);
 void require_finite_coefficients(const PointResult& result);
 
 }  // namespace torvelan

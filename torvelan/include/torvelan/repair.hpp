@@ -27,5 +27,8 @@ using WarningSink = std::function<void(const std::string& warning)>;
 // caller that records them has all of them when a later check fails. Not a
 // number passes every check. A repaired point needs no further repair.
 OperatingPoint repaired(OperatingPoint point, const WarningSink& warn);
+// The same in place: when a check fails, the point keeps the repairs made
+// before it, as the warnings tell them.
+void repair(OperatingPoint& point, const WarningSink& warn);
 
 }  // namespace torvelan

@@ -91,9 +91,12 @@ private:
 // than 1e-08 are divided by it (in species order), and a zero sum fails.
 // Warnings name the fraction as x_<species>.
 SwarmPoint repaired(SwarmPoint point, const std::vector<std::string>& species, const WarningSink& warn);
+// The same in place: when a check fails, the point keeps the repairs made before it.
+void repair(SwarmPoint& point, const std::vector<std::string>& species, const WarningSink& warn);
 
-// A swarm point whose field, temperature or fractions are not all finite is
-// refused ("Invalid input: x_Ar is not finite (nan)"), and so is a result
+// A swarm point whose field, temperature or fractions are not all finite, or
+// whose fractions add up past the largest double, is refused ("Invalid
+// input: x_Ar is not finite (nan)"), and so is a result
 // whose mean energy, mobility or diffusion coefficient is not finite.
 void require_finite(const SwarmPoint& point, const std::vector<std::string>& species);
 void require_finite_swarm(const SwarmResult& result);

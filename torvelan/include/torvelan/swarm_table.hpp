@@ -18,7 +18,7 @@ std::vector<SwarmPoint> swarm_grid(const std::vector<double>& en_td, const std::
 
 // The point as a swarm row shows it, and the repairs made: nothing solved.
 struct CheckedSwarmPoint {
-    SwarmPoint point;                   // after the repairs; as given when they failed
+    SwarmPoint point;                   // after the repairs made, also those before a failed check
     std::vector<std::string> warnings;  // the repairs made
     std::string failure;                // why the point cannot be solved; empty when it can
 };
@@ -44,6 +44,11 @@ using SwarmRowSink = std::function<void(std::size_t index, SwarmRow row)>;
 // rows do not depend on the number of threads. An exception thrown by the
 // sink stops the work and is thrown from here.
 void compute_swarm_table(const SwarmCalculator& calculator, const std::vector<SwarmPoint>& points, unsigned threads,
+                         const SwarmRowSink& sink);
+// The same for the points point(0) ... point(count - 1), each made when it
+// is due (called from the worker threads at once).
+void compute_swarm_table(const SwarmCalculator& calculator, std::size_t count,
+                         const std::function<SwarmPoint(std::size_t index)>& point, unsigned threads,
                          const SwarmRowSink& sink);
 
 // The column names, with units: EN_Td, Tgas_K, one x_<species> per species,

@@ -20,7 +20,7 @@ std::vector<OperatingPoint> point_grid(const std::vector<double>& en_td, const s
 
 // One row of a table: the point as used, and its result or why it has none.
 struct TableRow {
-    OperatingPoint point;               // after the repairs; as given when they failed
+    OperatingPoint point;               // after the repairs made, also those before a failed check
     std::optional<PointResult> result;  // empty when the point failed
     std::string status;                 // "ok", or the failure, never empty
     std::vector<std::string> warnings;  // the repairs made
@@ -28,7 +28,7 @@ struct TableRow {
 
 // The point as a table row shows it, and the repairs made: nothing solved.
 struct CheckedPoint {
-    OperatingPoint point;               // after the repairs; as given when they failed
+    OperatingPoint point;               // after the repairs made, also those before a failed check
     std::vector<std::string> warnings;  // the repairs made
     std::string failure;                // why the point cannot be solved; empty when it can
 };
@@ -50,6 +50,15 @@ using RowSink = std::function<void(std::size_t index, TableRow row)>;
 // core). The rows do not depend on the number of threads. An exception
 // thrown by the sink stops the work and is thrown from here.
 void compute_table(const Calculator& calculator, const std::vector<OperatingPoint>& points, unsigned threads,
+                   const RowSink& sink);
+
+// Point `index` of a table, made when it is due, so that a table need not
+// hold all its points; called from the worker threads at once.
+using PointSource = std::function<OperatingPoint(std::size_t index)>;
+
+// The same for the points point(0) ... point(count - 1). Only the rows that
+// wait for an earlier one are held, a few dozen per thread.
+void compute_table(const Calculator& calculator, std::size_t count, const PointSource& point, unsigned threads,
                    const RowSink& sink);
 
 // The column names of a table of the calculator's model, with units:

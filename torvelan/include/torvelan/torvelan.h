@@ -31,8 +31,9 @@ typedef struct {
     double attachment_eta_n; /* reduced attachment coefficient eta/N, m^2 */
 } torvelan_result;
 
-/* Reads a cross-section file (NULL: the shipped set). Returns NULL on
- * failure, with the reason in error (truncated to error_size, always
+/* Reads a cross-section file (NULL: the shipped set); a file that lacks one
+ * of the model's five species fails. Returns NULL on failure, with the
+ * reason in error (truncated to error_size, always
  * terminated when error_size > 0; error may be NULL). */
 torvelan_calculator *torvelan_open(const char *cs_path, char *error, size_t error_size);
 

@@ -78,11 +78,27 @@ std::string cross_sections(FuzzedDataProvider& in) {
 // A rate coefficient or Townsend coefficient is a non-negative number; a
 // finding tells the file and the point, to be made a regression case.
 void require_not_negative(const char* what, double value, const std::string& file, const torvelan::SwarmPoint& p,
-                          bool superelastic) {
+                          const torvelan::PhysicsOptions& physics) {
     if (value >= 0) return;
-    std::fprintf(stderr, "%s is %.17g at E/N %.17g Td, Tgas %.17g K%s, with\n%s", what, value, p.en_td, p.tgas_k,
-                 superelastic ? "" : ", no superelastic processes", file.c_str());
+    std::string options;
+    for (const auto& [name, value_text] : torvelan::describe(physics)) options += " " + name + "=" + value_text;
+    std::fprintf(stderr, "%s is %.17g at E/N %.17g Td, Tgas %.17g K, with%s and\n%s", what, value, p.en_td, p.tgas_k,
+                 options.c_str(), file.c_str());
     std::abort();
+}
+
+// The physics options: superelastic collisions or none first (as the
+// earliest inputs had them), the other choices from the bytes left.
+torvelan::PhysicsOptions physics_of(bool superelastic, FuzzedDataProvider& in) {
+    torvelan::PhysicsOptions o = torvelan::PhysicsOptions::model();
+    o.superelastic = !superelastic ? torvelan::Superelastic::none
+                     : in.ConsumeBool() ? torvelan::Superelastic::thermal
+                                        : torvelan::Superelastic::reversible;
+    if (in.ConsumeBool()) o.grid.kind = torvelan::GridChoice::Kind::automatic;
+    if (in.ConsumeBool()) o.extrapolation = torvelan::TailExtrapolation::log;
+    if (in.ConsumeBool()) o.elastic = torvelan::ElasticFromTotal::exact;
+    if (in.ConsumeBool()) o.excitation_temperature_k = number(in, 0, 5000);
+    return o;
 }
 
 }  // namespace
@@ -99,15 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     const bool superelastic = in.ConsumeBool();
     const torvelan::SwarmPoint point{number(in, 0, 1000), number(in, 0, 3000), {1.0}};
+    const torvelan::PhysicsOptions physics = physics_of(superelastic, in);
     try {
         const torvelan::Calculator cross_sections(file);
-        const torvelan::SwarmCalculator swarm(cross_sections, {"G"}, {.superelastic = superelastic});
+        const torvelan::SwarmCalculator swarm(cross_sections, {"G"}, physics);
         const torvelan::SwarmRow row = torvelan::swarm_row(swarm, point);
         if (!row.result) return 0;
         for (const torvelan::Rate& rate : row.result->rates)
-            require_not_negative(("k(" + rate.signature + ")").c_str(), rate.value, text, point, superelastic);
-        require_not_negative("alpha/N", row.result->townsend_alpha_N, text, point, superelastic);
-        require_not_negative("eta/N", row.result->attachment_eta_N, text, point, superelastic);
+            require_not_negative(("k(" + rate.signature + ")").c_str(), rate.value, text, point, physics);
+        require_not_negative("alpha/N", row.result->townsend_alpha_N, text, point, physics);
+        require_not_negative("eta/N", row.result->attachment_eta_N, text, point, physics);
     } catch (const support::Failure&) {
         // a file or point refused, told clearly
     }

@@ -208,15 +208,17 @@ TEST(SuperelasticRoundOff, NoNegativeCrossSectionsRatesOrTownsendCoefficients) {
     const TempDir dir;
     const std::string text = "EFFECTIVE\nA\n1e-5\n-----\n0 1e-19\n100 1e-19\n-----\n"
                              "EXCITATION\nA <-> A*\n0.291 3\n-----\n0.291 0\n1 8.006e-25\n3.6 5.7e-21\n4.0 0\n-----\n"
-                             "IONIZATION\nA -> A+\n15\n-----\n15 0\n100 1e-20\n-----\n";
+                             "IONIZATION\nA -> A+\n15\n-----\n15 0\n100 1e-20\n-----\n"
+                             "ATTACHMENT\nA\n-----\n5e-324 0\n1 1e-22\n200 1e-22\n-----\n";
     const torvelan::Calculator gas(dir.write("A.dat", text));
     for (const PhysicsOptions& physics : {PhysicsOptions::swarm(), PhysicsOptions::model()}) {
         const SwarmCalculator swarm(gas, {"A"}, physics);
-        for (const double en : {0.0, 0.1, 1.0}) {
+        for (const double en : {0.0, 5e-324, 0.1, 1.0}) {
             const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {en, 300, {1}});
             ASSERT_EQ(row.status, "ok") << en;
             for (const auto& rate : row.result->rates) EXPECT_GE(rate.value, 0.0) << rate.signature << " " << en;
             EXPECT_GE(row.result->townsend_alpha_N, 0.0) << en;
+            EXPECT_GE(row.result->attachment_eta_N, 0.0) << en;  // once -inf: a frequency over a drift of -0
         }
     }
 }

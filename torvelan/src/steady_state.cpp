@@ -1,5 +1,6 @@
 #include "detail/steady_state.hpp"
 
+#include <limits>
 #include <utility>
 
 #include "varnek/constants.hpp"
@@ -10,8 +11,13 @@ namespace torvelan::detail {
 namespace {
 
 // A frequency per unit drift: without collisions of the kind there is no
-// coefficient, also at zero field where the drift is 0 too.
-double per_drift(double frequency, double drift) { return frequency == 0.0 ? 0.0 : frequency / drift; }
+// coefficient, also at zero field where the drift is 0 too; with them and no
+// drift (of either sign of zero) the swarm goes nowhere before it is
+// ionised or attached: infinite.
+double per_drift(double frequency, double drift) {
+    if (frequency == 0.0) return 0.0;
+    return drift == 0.0 ? std::numeric_limits<double>::infinity() : frequency / drift;
+}
 
 // The buffers of the steps stay with the thread, for its next point.
 varnek::Workspace& thread_workspace() {

@@ -123,6 +123,9 @@ SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point) cons
     std::vector<const varnek::Process*> processes;
     for (std::size_t k = 0; k < signatures.size(); ++k) processes.push_back(&signatures.process(k));
     const std::vector<double> rates = varnek::rate_coefficients(*grid, steady.f, steady.g, processes);
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < signatures.size(); ++k) names.push_back(signatures.signature(k));
+    detail::require_physical(*grid, steady, point.tgas_k, rates, names);
     result.rates.reserve(rates.size());
     for (std::size_t k = 0; k < rates.size(); ++k) result.rates.push_back({signatures.signature(k), rates[k]});
     result.energy = grid->c;

@@ -228,7 +228,7 @@ PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
         densities[static_cast<std::size_t>(at - targets.begin())] = point.x.*fraction;
     }
     detail::PhysicsSolution solution = solver.solve(densities, point.tgas_k, point.en_td);
-    detail::require_physical(*solution.on_grid->grid(), solution.steady, point.tgas_k, solution.rates,
+    detail::require_physical(*solution.on_grid->grid(), solution.steady, solution.rates,
                              solution.on_grid->rate_signatures());
 
     PointResult result;

@@ -1,11 +1,9 @@
 #include "detail/physical_checks.hpp"
 
 #include <cmath>
-#include <numbers>
 
 #include "support/errors.hpp"
 #include "support/short_decimal.hpp"
-#include "varnek/constants.hpp"
 #include "varnek/eedf.hpp"
 
 namespace torvelan::detail {
@@ -16,13 +14,9 @@ namespace {
 
 std::string number(double value) { return support::short_decimal(value); }
 
-// How far above the Maxwellian of the gas the EEDF may be at 0 eV: as far as
-// a swarm some twenty times colder than the gas.
-constexpr double COLD_COLLAPSE = 100.0;
-
 }  // namespace
 
-void require_physical(const varnek::Grid& grid, const SteadyState& s, double tgas_k, const std::vector<double>& rates,
+void require_physical(const varnek::Grid& grid, const SteadyState& s, const std::vector<double>& rates,
                       const std::vector<std::string>& rate_signatures) {
     for (std::size_t k = 0; k < s.f.size(); ++k)
         if (!(s.f[k] >= 0) || !std::isfinite(s.f[k]))
@@ -31,16 +25,6 @@ void require_physical(const varnek::Grid& grid, const SteadyState& s, double tga
     if (!(std::fabs(integral - 1) <= 1e-6)) unphysical("the EEDF is not normalised (its integral is " + number(integral) + ")");
     const double top = grid.b.back();
     if (!(s.mean_energy > 0)) unphysical("mean_energy_eV is not positive (" + number(s.mean_energy) + ")");
-    // Where attachment outweighs ionisation, an EEDF far above the
-    // Maxwellian of the gas at the lowest energy holds electrons that
-    // attachment spares only because they are too slow to meet a molecule
-    // (a cross-section finite at 0 eV makes the attachment frequency vanish
-    // there): not a swarm, but what is left when one has decayed.
-    const double kT = tgas_k * varnek::KB / varnek::ELECTRONVOLT;
-    if (kT > 0 && s.attachment_frequency > s.ionisation_frequency &&
-        s.f.front() > COLD_COLLAPSE * (2 / std::sqrt(std::numbers::pi)) * std::pow(kT, -1.5))
-        unphysical("the EEDF collapses onto electrons of almost no energy: attachment removes the others faster "
-                   "than collisions with the gas heat them");
     if (!(s.mean_energy <= 0.5 * top))
         unphysical("mean_energy_eV (" + number(s.mean_energy) + ") is not well below the top of the energy grid (" +
                    number(top) + " eV)");

@@ -125,7 +125,7 @@ SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point) cons
     const std::vector<double> rates = varnek::rate_coefficients(*grid, steady.f, steady.g, processes);
     std::vector<std::string> names;
     for (std::size_t k = 0; k < signatures.size(); ++k) names.push_back(signatures.signature(k));
-    detail::require_physical(*grid, steady, point.tgas_k, rates, names);
+    detail::require_physical(*grid, steady, rates, names);
     result.rates.reserve(rates.size());
     for (std::size_t k = 0; k < rates.size(); ++k) result.rates.push_back({signatures.signature(k), rates[k]});
     result.energy = grid->c;
@@ -138,7 +138,7 @@ SwarmResult SwarmCalculator::Prepared::solve_physics(const SwarmPoint& point) co
     for (std::size_t k = 0; k < solver_targets.size(); ++k) densities[solver_targets[k]] = point.fractions[k];
     detail::PhysicsSolution solution = solver->solve(densities, point.tgas_k, point.en_td);
     const std::vector<std::string>& signatures = solution.on_grid->rate_signatures();
-    detail::require_physical(*solution.on_grid->grid(), solution.steady, point.tgas_k, solution.rates, signatures);
+    detail::require_physical(*solution.on_grid->grid(), solution.steady, solution.rates, signatures);
     SwarmResult result;
     result.point = point;
     detail::take_swarm_parameters(solution.steady, result);

@@ -89,7 +89,7 @@ TEST(Command, TableHoldsTheCalculatorsBitsWhateverTheThreads) {
     EXPECT_EQ(read_file(work / "one.csv"), read_file(work / "two.csv"));
 
     const Csv table = read_csv(work / "two.csv");
-    EXPECT_EQ(table.columns, torvelan::table_columns(shipped_calculator(), true));
+    EXPECT_EQ(table.columns, torvelan::table_columns(shipped_calculator(), {.rates = true}));
     ASSERT_EQ(table.rows.size(), 4u);
     for (const auto& row : table.rows) {
         ASSERT_EQ(row.size(), table.columns.size());
@@ -100,8 +100,7 @@ TEST(Command, TableHoldsTheCalculatorsBitsWhateverTheThreads) {
         EXPECT_EQ(row[8], "ok");
         EXPECT_EQ(row[9], std::to_string(r.iterations));
         std::vector<double> expected(r.coefficients.begin(), r.coefficients.end());
-        expected.insert(expected.end(),
-                        {r.mean_energy, r.mobility_N, r.diffusion_N, r.townsend_alpha_N, r.attachment_eta_N});
+        for (const double v : torvelan::swarm_values(r)) expected.push_back(v);
         for (const auto& rate : r.rates) expected.push_back(rate.value);
         for (std::size_t k = 0; k < expected.size(); ++k)
             EXPECT_TRUE(same_bits(value_of(row[10 + k]), expected[k])) << table.columns[10 + k] << " " << row[0];
@@ -152,14 +151,14 @@ TEST(Command, SwarmWithTheModelsPhysicsIsTheTablesSwarmColumns) {
     const std::vector<std::string> points = {"--en", "30,120", "--mixture", "N2=0.8,O2=0.2", "-q"};
     auto swarm = points, table = points;
     swarm.insert(swarm.begin(), {"swarm", "--physics", "model", "-o", "swarm.csv"});
+    std::vector<std::string> swarm_columns = {"EN_Td", "Tgas_K", "x_N2", "x_O2", "status", "iterations"};
+    for (const auto& c : torvelan::SWARM_COLUMNS) swarm_columns.emplace_back(c.name);
     table.insert(table.begin(), {"table", "-o", "table.csv"});
     ASSERT_EQ(torvelan_in(work, swarm).status, 0);
     ASSERT_EQ(torvelan_in(work, table).status, 0);
     const Csv s = read_csv(work / "swarm.csv");
     const Csv t = read_csv(work / "table.csv");
-    EXPECT_EQ(s.columns, (std::vector<std::string>{"EN_Td", "Tgas_K", "x_N2", "x_O2", "status", "iterations",
-                                                   "mean_energy_eV", "mobility_N", "diffusion_N", "townsend_alpha_N",
-                                                   "attachment_eta_N"}));
+    EXPECT_EQ(s.columns, swarm_columns);
     ASSERT_EQ(s.rows.size(), 2u);
     ASSERT_EQ(t.rows.size(), 2u);
     for (std::size_t r = 0; r < 2; ++r)

@@ -107,9 +107,13 @@ TEST(CommandParsing, SpecAndMixtureTexts) {
                                        "H2 and H2O")}},
         model);
 
-    check<bool>({{"", false}, {"default", false}, {"rates", true}, {"all", true}, {"default,rates", true},
-                 {"alpha", std::string("--columns: unknown column set 'alpha'; the sets are default, rates and all")}},
-                command::columns_with_rates);
+    using torvelan::ColumnSet;
+    check<ColumnSet>({{"", ColumnSet{}}, {"default", ColumnSet{}}, {"rates", ColumnSet{true, false}},
+                      {"losses", ColumnSet{false, true}}, {"all", ColumnSet{true, true}},
+                      {"default,rates", ColumnSet{true, false}}, {"rates,losses", ColumnSet{true, true}},
+                      {"alpha", std::string("--columns: unknown column set 'alpha'; the sets are default, rates, "
+                                            "losses and all")}},
+                     command::columns_of);
 }
 
 TEST(CommandParsing, PointsFiles) {

@@ -67,23 +67,28 @@ TEST(Table, RowsAreComputeResultsWhateverTheThreadsAndFailuresHaveAStatus) {
     EXPECT_EQ(one[4].warnings.size(), 1u);
     EXPECT_EQ(one[4].point.x.N2, 0.8 / 1.01);
     // The values of a failed row are empty; the point is still there.
-    const auto values = torvelan::row_values(one[3], true, shipped_calculator().rate_signatures().size());
-    EXPECT_EQ(values.size() + 1, torvelan::table_columns(shipped_calculator(), true).size());
+    const auto values = torvelan::row_values(one[3], {.rates = true}, shipped_calculator().rate_signatures().size());
+    EXPECT_EQ(values.size() + 1, torvelan::table_columns(shipped_calculator(), {.rates = true}).size());
     EXPECT_EQ(values[0], 100.0);
     EXPECT_FALSE(values[8].has_value());
     EXPECT_FALSE(values.back().has_value());
 }
 
 TEST(Table, ColumnsNameTheirUnits) {
-    const auto columns = torvelan::table_columns(shipped_calculator(), false);
+    const auto columns = torvelan::table_columns(shipped_calculator(), {});
     const std::vector<std::string> expected = {
         "EN_Td", "Tgas_K", "P_Pa", "x_N2", "x_O2", "x_NH3", "x_H2", "x_H2O", "status", "iterations",
         "alpha_heat", "alpha_vib", "alpha_1", "alpha_2", "alpha_3", "alpha_4", "alpha_5", "alpha_6", "alpha_7",
         "alpha_8", "alpha_9", "alpha_10", "alpha_11", "alpha_12", "mean_energy_eV", "mobility_N", "diffusion_N",
-        "townsend_alpha_N", "attachment_eta_N"};
+        "townsend_alpha_N", "attachment_eta_N", "drift_velocity_m_s", "characteristic_energy_eV",
+        "effective_ionisation_N", "three_body_attachment_N", "power_field", "power_elastic", "power_inelastic",
+        "power_attachment", "power_growth", "power_balance_residual"};
     EXPECT_EQ(columns, expected);
-    const auto with_rates = torvelan::table_columns(shipped_calculator(), true);
-    EXPECT_EQ(with_rates[columns.size()], "k(N2 -> N2(rot))");
+    const auto all = torvelan::table_columns(shipped_calculator(), {.rates = true, .losses = true});
+    const std::size_t processes = shipped_calculator().rate_signatures().size();
+    EXPECT_EQ(all.size(), columns.size() + 2 * processes);
+    EXPECT_EQ(all[columns.size()], "k(N2 -> N2(rot))");
+    EXPECT_EQ(all[columns.size() + processes], "loss(N2 -> N2(rot))");
 }
 
 TEST(Table, APointThatFailsAfterARepairShowsTheRepairAndOverflowsAreNamed) {

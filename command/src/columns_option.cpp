@@ -4,20 +4,19 @@
 
 namespace command {
 
-bool columns_with_rates(const std::string& list) {
-    bool rates = false;
+torvelan::ColumnSet columns_of(const std::string& list) {
+    torvelan::ColumnSet set;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = list.find(',', start);
         const std::string_view item =
             support::text::trim(std::string_view(list).substr(start, comma == std::string::npos ? comma : comma - start));
-        if (item == "rates" || item == "all") {
-            rates = true;
-        } else if (item != "default" && !(item.empty() && list.empty())) {
+        if (item == "rates" || item == "all") set.rates = true;
+        if (item == "losses" || item == "all") set.losses = true;
+        if (item != "rates" && item != "losses" && item != "all" && item != "default" && !(item.empty() && list.empty()))
             throw UsageError("--columns: unknown column set " + support::text::quoted(item) +
-                             "; the sets are default, rates and all");
-        }
-        if (comma == std::string::npos) return rates;
+                             "; the sets are default, rates, losses and all");
+        if (comma == std::string::npos) return set;
         start = comma + 1;
     }
 }

@@ -37,7 +37,7 @@ void print_point(const torvelan::OperatingPoint& p) {
     std::printf("\n");
 }
 
-void print_result(const torvelan::PointResult& r, bool with_rates) {
+void print_result(const torvelan::PointResult& r, torvelan::ColumnSet columns) {
     std::printf("\nenergy-branching coefficients (shares of the energy the electrons deposit in inelastic collisions)\n");
     for (std::size_t k = 0; k < r.coefficients.size(); ++k) {
         const torvelan::Channel& c = torvelan::CHANNELS[k];
@@ -51,9 +51,25 @@ void print_result(const torvelan::PointResult& r, bool with_rates) {
     std::printf("  %-40s %13.6e 1/(m s)\n", "reduced diffusion coefficient D N", r.diffusion_N);
     std::printf("  %-40s %13.6e m2\n", "reduced Townsend coefficient alpha/N", r.townsend_alpha_N);
     std::printf("  %-40s %13.6e m2\n", "reduced attachment coefficient eta/N", r.attachment_eta_N);
-    if (with_rates) {
+    std::printf("  %-40s %13.6e m2\n", "effective ionisation (alpha - eta)/N", r.effective_ionisation_N);
+    std::printf("  %-40s %13.6e m2\n", "three-body attachment, at this density", r.three_body_attachment_N);
+    std::printf("  %-40s %13.6e m/s\n", "drift velocity", r.drift_velocity);
+    std::printf("  %-40s %13.6e eV\n", "characteristic energy D/mu", r.characteristic_energy);
+    std::printf("\npower balance per electron and gas density (eV m3/s)\n");
+    std::printf("  %-40s %13.6e\n", "gained from the field", r.power.field);
+    std::printf("  %-40s %13.6e\n", "lost in elastic collisions", r.power.elastic);
+    std::printf("  %-40s %13.6e\n", "lost in excitation and ionisation", r.power.inelastic);
+    std::printf("  %-40s %13.6e\n", "taken away by attachment", r.power.attachment);
+    std::printf("  %-40s %13.6e\n", "taken by the growth of the swarm", r.power.growth);
+    std::printf("  %-40s %13.6e\n", "residual (share of the field's power)", r.power.residual);
+    if (columns.rates) {
         std::printf("\nrate coefficients (m3/s)\n");
         for (const torvelan::Rate& rate : r.rates) std::printf("  %-40s %13.6e\n", rate.signature.c_str(), rate.value);
+    }
+    if (columns.losses) {
+        std::printf("\nenergy-loss coefficients (eV m3/s)\n");
+        for (const torvelan::Rate& rate : r.rates)
+            std::printf("  %-40s %13.6e\n", rate.signature.c_str(), rate.energy_loss);
     }
     std::printf("\nEEDF converged in %d iterations (final error %s)\n", r.iterations,
                 support::number_text(r.error).c_str());
@@ -62,7 +78,7 @@ void print_result(const torvelan::PointResult& r, bool with_rates) {
 }  // namespace
 
 int run_point(const PointOptions& o) {
-    const bool with_rates = columns_with_rates(o.columns);
+    const torvelan::ColumnSet columns = columns_of(o.columns);
     if (o.en.empty()) throw UsageError("--en is required");
     const torvelan::OperatingPoint point{
         single_value("--en", o.en),
@@ -82,7 +98,7 @@ int run_point(const PointOptions& o) {
         std::fprintf(stderr, "torvelan: the point failed: %s\n", row.status.c_str());
         return exit_status::point_failed;
     }
-    print_result(*row.result, with_rates);
+    print_result(*row.result, columns);
     // A full disk or a closed pipe shows only here.
     Output::standard_output().close();
     if (!o.eedf_dir.empty()) {

@@ -14,7 +14,9 @@ namespace {
 
 // An ok row may hold infinity only here: α/N and η/N at zero field, with
 // ionisation or attachment left and no drift.
-constexpr std::array<std::string_view, 2> MAY_BE_INFINITE = {"townsend_alpha_N", "attachment_eta_N"};
+// Frequencies per unit drift: infinite at zero field.
+constexpr std::array<std::string_view, 4> MAY_BE_INFINITE = {"townsend_alpha_N", "attachment_eta_N",
+                                                             "effective_ionisation_N", "three_body_attachment_N"};
 
 constexpr std::size_t CHUNK = 64 * 1024;
 

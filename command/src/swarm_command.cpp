@@ -54,7 +54,7 @@ std::vector<double> point_values(const torvelan::SwarmPoint& p) {
 }  // namespace
 
 int run_swarm(const SwarmOptions& o) {
-    const bool with_rates = columns_with_rates(o.out.columns);
+    const torvelan::ColumnSet columns = columns_of(o.out.columns);
     if (o.en.empty()) throw UsageError("--en is required");
     const auto en = parse_option(parse_value_list, "--en", o.en);
     const auto tgas = parse_option(parse_value_list, "--tgas", o.tgas);
@@ -73,7 +73,7 @@ int run_swarm(const SwarmOptions& o) {
     const std::size_t rate_count = swarm.rate_signatures().size();
 
     TableJob job;
-    job.shape = shape_of(torvelan::swarm_columns(swarm, with_rates));
+    job.shape = shape_of(torvelan::swarm_columns(swarm, columns));
     job.count = count;
     job.metadata = swarm_metadata(o, calculator, physics);
     job.inputs = {{"cross-section file", calculator.cross_section_file()}};
@@ -85,7 +85,7 @@ int run_swarm(const SwarmOptions& o) {
         torvelan::compute_swarm_table(
             swarm, count - first, [&](std::size_t k) { return point(first + k); }, o.out.threads,
             [&](std::size_t k, torvelan::SwarmRow row) {
-                auto values = torvelan::swarm_row_values(row, with_rates, rate_count);
+                auto values = torvelan::swarm_row_values(row, columns, rate_count);
                 sink(first + k, finished_row(std::move(values), std::move(row)));
             });
     };

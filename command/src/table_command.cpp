@@ -76,14 +76,14 @@ std::vector<double> point_values(const torvelan::OperatingPoint& p) {
 }  // namespace
 
 int run_table(const TableOptions& o) {
-    const bool with_rates = columns_with_rates(o.out.columns);
+    const torvelan::ColumnSet columns = columns_of(o.out.columns);
     const PointSet points = o.points_file.empty() ? points_of_axes(o) : points_of_file(o.points_file);
     const torvelan::Calculator calculator =
         load_model_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
     const std::size_t rate_count = calculator.rate_signatures().size();
 
     TableJob job;
-    job.shape = shape_of(torvelan::table_columns(calculator, with_rates));
+    job.shape = shape_of(torvelan::table_columns(calculator, columns));
     job.count = points.count;
     job.metadata = table_metadata(o, calculator, points.file_sha256);
     job.inputs = {{"cross-section file", calculator.cross_section_file()}};
@@ -96,7 +96,7 @@ int run_table(const TableOptions& o) {
         torvelan::compute_table(
             calculator, points.count - first, [&](std::size_t k) { return points.at(first + k); }, o.out.threads,
             [&](std::size_t k, torvelan::TableRow row) {
-                auto values = torvelan::row_values(row, with_rates, rate_count);
+                auto values = torvelan::row_values(row, columns, rate_count);
                 sink(first + k, finished_row(std::move(values), std::move(row)));
             });
     };

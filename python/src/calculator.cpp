@@ -87,7 +87,8 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
     for (std::size_t i = 0; i < count; ++i) grid.push_back(point_of(points.data() + i * POINT_COLUMNS));
 
     const std::size_t rate_count = calculator.rate_signatures().size();
-    const std::size_t value_columns = table_columns(calculator, with_rates).size() - 1;
+    const ColumnSet columns{.rates = with_rates};
+    const std::size_t value_columns = table_columns(calculator, columns).size() - 1;
     py::array_t<double> values({value_columns, count});
     double* const out = values.mutable_data();
     std::vector<std::string> status(count);
@@ -97,7 +98,7 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
         // The sink writes into memory the array owns and touches no Python object.
         const py::gil_scoped_release released;
         finished = compute_table_interruptibly(calculator, grid, threads, [&](std::size_t i, TableRow row) {
-            const std::vector<std::optional<double>> row_numbers = row_values(row, with_rates, rate_count);
+            const std::vector<std::optional<double>> row_numbers = row_values(row, columns, rate_count);
             for (std::size_t c = 0; c < value_columns; ++c)
                 out[c * count + i] = row_numbers[c].value_or(std::numeric_limits<double>::quiet_NaN());
             status[i] = std::move(row.status);
@@ -142,7 +143,8 @@ void add_calculator(py::module_& module) {
                                    return d;
                                })
         .def("rate_signatures", &Calculator::rate_signatures)
-        .def("columns", &table_columns, py::arg("rates"))
+        .def("columns", [](const Calculator& c, bool rates) { return table_columns(c, {.rates = rates}); },
+             py::arg("rates"))
         .def("compute", &compute, py::arg("en"), py::arg("tgas"), py::arg("pressure"), py::arg("x"),
              py::call_guard<py::gil_scoped_release>())
         .def("table_rows", &table_rows, py::arg("points"), py::arg("threads"), py::arg("rates"));

@@ -33,6 +33,23 @@ py::dict rates_of(const PointResult& r) {
     return rates;
 }
 
+py::dict energy_losses_of(const PointResult& r) {
+    py::dict losses;
+    for (const Rate& rate : r.rates) losses[py::str(rate.signature)] = rate.energy_loss;
+    return losses;
+}
+
+py::dict power_of(const PointResult& r) {
+    py::dict power;
+    power["field"] = r.power.field;
+    power["elastic"] = r.power.elastic;
+    power["inelastic"] = r.power.inelastic;
+    power["attachment"] = r.power.attachment;
+    power["growth"] = r.power.growth;
+    power["residual"] = r.power.residual;
+    return power;
+}
+
 py::dict mixture_of(const PointResult& r) {
     py::dict mixture;
     for (const Species& s : SPECIES) mixture[py::str(s.name.data(), s.name.size())] = r.point.x.*s.fraction;
@@ -69,7 +86,22 @@ void add_result(py::module_& module) {
                                "reduced Townsend ionisation coefficient alpha/N, m^2")
         .def_property_readonly("attachment_eta_N", [](const PointResult& r) { return r.attachment_eta_N; },
                                "reduced attachment coefficient eta/N, m^2")
+        .def_property_readonly("drift_velocity", [](const PointResult& r) { return r.drift_velocity; },
+                               "drift velocity w = mu N E/N, m/s")
+        .def_property_readonly("characteristic_energy", [](const PointResult& r) { return r.characteristic_energy; },
+                               "characteristic energy D/mu, eV")
+        .def_property_readonly("effective_ionisation_N", [](const PointResult& r) { return r.effective_ionisation_N; },
+                               "effective ionisation coefficient (alpha - eta)/N, m^2")
+        .def_property_readonly("three_body_attachment_N",
+                               [](const PointResult& r) { return r.three_body_attachment_N; },
+                               "three-body attachment coefficient at the point's gas density, m^2")
+        .def_property_readonly("power", &power_of,
+                               "power balance per electron and gas density, eV m^3/s: field = elastic + inelastic + "
+                               "attachment + growth, and the residual as a share of the field's power")
         .def_property_readonly("rates", &rates_of, "rate coefficient by process signature, m^3/s, in file order")
+        .def_property_readonly("energy_losses", &energy_losses_of,
+                               "energy-loss coefficient by process signature (threshold times rate, net of the "
+                               "superelastic inverse), eV m^3/s")
         .def_property_readonly("energy", [](const PointResult& r) { return array_of(r.energy); },
                                "cell centres of the energy grid, eV")
         .def_property_readonly("eedf", [](const PointResult& r) { return array_of(r.eedf); },

@@ -196,7 +196,7 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
     }
     detail::SteadyState steady =
         detail::steady_state(d.grid, varnek::reactions_of(d.collisions.targets(), densities), point.tgas_k, point.en_td,
-                             d.patterns);
+                             d.patterns, physics_->options.three_body);
 
     PointResult result;
     result.point = point;
@@ -209,10 +209,12 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
     result.coefficients =
         compute_rate::branching_coefficients(rates, x.N2, x.O2, x.NH3, x.H2, x.H2O, point.tgas_k, point.pressure_pa);
 
-    detail::take_swarm_parameters(steady, result);
+    detail::take_swarm_parameters(steady, result, point.tgas_k, point.pressure_pa);
 
     result.rates.reserve(d.signatures.size());
-    for (std::size_t k = 0; k < d.signatures.size(); ++k) result.rates.push_back({d.signatures.signature(k), rates.value(k)});
+    for (std::size_t k = 0; k < d.signatures.size(); ++k)
+        result.rates.push_back({d.signatures.signature(k), rates.value(k),
+                                d.signatures.process(k).threshold.value_or(0.0) * rates.value(k)});
     result.energy = grid.c;
     result.eedf = std::move(steady.f);
     return result;
@@ -240,9 +242,10 @@ PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
     const MoleFractions& x = point.x;
     result.coefficients =
         compute_rate::branching_coefficients(rates, x.N2, x.O2, x.NH3, x.H2, x.H2O, point.tgas_k, point.pressure_pa);
-    detail::take_swarm_parameters(solution.steady, result);
+    detail::take_swarm_parameters(solution.steady, result, point.tgas_k, point.pressure_pa);
     result.rates.reserve(index.size());
-    for (std::size_t k = 0; k < index.size(); ++k) result.rates.push_back({index.signature(k), rates.value(k)});
+    for (std::size_t k = 0; k < index.size(); ++k)
+        result.rates.push_back({index.signature(k), rates.value(k), solution.losses[k]});
     result.energy = solution.on_grid->grid()->c;
     result.eedf = std::move(solution.steady.f);
     return result;

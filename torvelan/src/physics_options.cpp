@@ -148,6 +148,11 @@ std::vector<std::pair<std::string, std::string>> describe(const PhysicsOptions& 
         items.push_back({"precision", support::short_decimal(o.grid.precision)});
     }
     items.push_back({"elastic", to_text(o.elastic)});
+    if (!o.three_body.empty()) {
+        std::string named;
+        for (const std::string& signature : o.three_body) named += (named.empty() ? "" : "; ") + signature;
+        items.push_back({"three_body", named});
+    }
     return items;
 }
 

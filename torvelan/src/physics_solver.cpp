@@ -116,8 +116,9 @@ PhysicsSolution PhysicsSolver::solve(const std::vector<double>& densities, doubl
     const ProcessesOnGrid& p = *s.on_grid;
     const varnek::EedfProblem problem =
         eedf_problem(p.grid(), p.reactions(densities, kT_excitation), tgas_k, en_td, p.patterns(), GROWTH_FORM);
-    s.steady = swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*p.grid(), 1.0), FINAL));
+    s.steady = swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*p.grid(), 1.0), FINAL), options_.three_body);
     s.rates = varnek::rate_coefficients(*p.grid(), s.steady.f, s.steady.g, p.rate_processes());
+    s.losses = p.energy_losses(s.rates, kT_excitation);
     return s;
 }
 
@@ -163,8 +164,9 @@ PhysicsSolution PhysicsSolver::solve_automatic(const std::vector<double>& densit
             final.iterations += iterations;
             PhysicsSolution s;
             s.on_grid = p;
-            s.steady = swarm_parameters(problem, en_td, std::move(final));
+            s.steady = swarm_parameters(problem, en_td, std::move(final), options_.three_body);
             s.rates = varnek::rate_coefficients(*p->grid(), s.steady.f, s.steady.g, p->rate_processes());
+            s.losses = p->energy_losses(s.rates, kT_excitation);
             return s;
         }
         tried.insert(rung);

@@ -28,28 +28,29 @@ double elastic_loss(const varnek::Grid& grid, const varnek::BoundaryCoefficients
 
 }  // namespace
 
-PowerBalance power_balance(const varnek::EedfProblem& problem, const SteadyState& s, double en_td) {
+EnergyFlows power_balance(const varnek::EedfProblem& problem, const varnek::Eedf& f, const std::vector<double>& g,
+                          double en_td, double mobility_N, double net_growth, double mean_energy) {
     const varnek::Grid& grid = *problem.grid();
     const double EN = en_td * varnek::TOWNSEND;
-    PowerBalance p;
-    p.field = EN * EN * s.mobility_N;
-    p.elastic = elastic_loss(grid, problem.coefficients(), s.f);
+    EnergyFlows p;
+    p.field = EN * EN * mobility_N;
+    p.elastic = elastic_loss(grid, problem.coefficients(), f);
 
     const std::vector<varnek::Reaction>& inelastic = problem.reactions().inelastic;
     std::vector<const varnek::Process*> processes;
     processes.reserve(inelastic.size());
     for (const varnek::Reaction& r : inelastic) processes.push_back(r.process);
-    const std::vector<double> rates = varnek::rate_coefficients(grid, s.f, s.g, processes);
+    const std::vector<double> rates = varnek::rate_coefficients(grid, f, g, processes);
     // The energy attached electrons take away: each attachment's rate
     // weighted by the energy of the cells it takes them from.
     std::vector<double> energy_weighted(grid.c.size());
-    for (std::size_t k = 0; k < energy_weighted.size(); ++k) energy_weighted[k] = grid.c[k] * s.f[k];
+    for (std::size_t k = 0; k < energy_weighted.size(); ++k) energy_weighted[k] = grid.c[k] * f[k];
     p.per_reaction.reserve(inelastic.size());
     for (std::size_t k = 0; k < inelastic.size(); ++k) {
         const varnek::Reaction& r = inelastic[k];
         double loss = 0.0;
         if (r.process->kind == "ATTACHMENT") {
-            loss = r.density * varnek::rate_coefficient(grid, energy_weighted, s.g, *r.process);
+            loss = r.density * varnek::rate_coefficient(grid, energy_weighted, g, *r.process);
             p.attachment += loss;
         } else {
             loss = r.density * *r.process->threshold * rates[k];
@@ -57,7 +58,7 @@ PowerBalance power_balance(const varnek::EedfProblem& problem, const SteadyState
         }
         p.per_reaction.push_back(loss);
     }
-    p.growth = (s.ionisation_frequency - s.attachment_frequency) * s.mean_energy;
+    p.growth = net_growth * mean_energy;
     const double losses = p.elastic + p.inelastic + p.attachment + p.growth;
     p.residual = p.field > 0 ? std::abs(p.field - losses) / p.field : 0.0;
     return p;

@@ -45,13 +45,35 @@ ProcessesOnGrid::ProcessesOnGrid(const DerivedCrossSections& derived, std::share
         rate_processes_.push_back(&index.process(k));
         rate_signatures_.push_back(index.signature(k));
     }
+    inverse_rate_.assign(rate_processes_.size(), -1);
     for (const Pair& p : pairs_) {
         if (!rate_targets.empty() &&
             std::find(rate_targets.begin(), rate_targets.end(), p.forward->target_name) == rate_targets.end())
             continue;
+        const auto forward = std::find(rate_processes_.begin(), rate_processes_.end(), p.forward);
+        if (forward != rate_processes_.end())
+            inverse_rate_[static_cast<std::size_t>(forward - rate_processes_.begin())] =
+                static_cast<int>(rate_processes_.size());
         rate_processes_.push_back(p.inverse.get());
         rate_signatures_.push_back(p.inverse->target_name + " -> " + *p.inverse->product);
+        inverse_rate_.push_back(-1);
     }
+}
+
+std::vector<double> ProcessesOnGrid::energy_losses(const std::vector<double>& rates, double kT_excitation) const {
+    std::vector<double> losses(rates.size());
+    for (std::size_t k = 0; k < rates.size(); ++k) {
+        const varnek::Process& p = *rate_processes_[k];
+        const double threshold = p.threshold.value_or(0.0);
+        if (inverse_rate_[k] < 0) {
+            losses[k] = threshold * rates[k];
+            continue;
+        }
+        const varnek::TwoStatePopulations y =
+            varnek::two_state_populations(threshold, p.weight_ratio.value_or(1.0), kT_excitation);
+        losses[k] = threshold * (y.lower * rates[k] - y.upper * rates[static_cast<std::size_t>(inverse_rate_[k])]);
+    }
+    return losses;
 }
 
 varnek::Reactions ProcessesOnGrid::reactions(const std::vector<double>& densities, double kT_excitation) const {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "detail/three_body.hpp"
 #include "varnek/constants.hpp"
 #include "varnek/inelastic_operator.hpp"
 
@@ -41,7 +42,8 @@ varnek::ConvergeResult converge_from(const varnek::EedfProblem& problem, const v
     return problem.converge(start, settings, thread_workspace());
 }
 
-SteadyState swarm_parameters(const varnek::EedfProblem& problem, double en_td, varnek::ConvergeResult converged) {
+SteadyState swarm_parameters(const varnek::EedfProblem& problem, double en_td, varnek::ConvergeResult converged,
+                             const std::vector<std::string>& three_body) {
     const double EN = en_td * varnek::TOWNSEND;
     const varnek::Grid& grid = *problem.grid();
     SteadyState s;
@@ -63,23 +65,37 @@ SteadyState swarm_parameters(const varnek::EedfProblem& problem, double en_td, v
         const varnek::Reaction& r = problem.reactions().growth[k];
         const double frequency = r.density * rates[k];
         if (r.process->kind == "IONIZATION") ionisation += frequency;
-        if (r.process->kind == "ATTACHMENT") attachment += frequency;
+        if (r.process->kind == "ATTACHMENT") {
+            attachment += frequency;
+            s.three_body_frequency += frequency * three_body_density_unit(*r.process, three_body);
+        }
     }
     const double drift = s.mobility_N * EN;
     s.townsend_alpha_N = per_drift(ionisation, drift);
     s.attachment_eta_N = per_drift(attachment, drift);
     s.ionisation_frequency = ionisation;
     s.attachment_frequency = attachment;
+    s.drift_velocity = drift;
+    s.characteristic_energy = s.diffusion_N / s.mobility_N;
+    s.effective_ionisation_N = per_drift(ionisation - attachment, drift);
+    s.power = power_balance(problem, s.f, s.g, en_td, s.mobility_N, ionisation - attachment, s.mean_energy);
     return s;
 }
 
+double three_body_attachment_N(const SteadyState& s, double tgas_k, double pressure_pa) {
+    if (s.three_body_frequency == 0.0) return 0.0;
+    const double density = pressure_pa / (varnek::KB * tgas_k);  // m^-3
+    return per_drift(s.three_body_frequency * density, s.drift_velocity);
+}
+
 SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
-                         double tgas_k, double en_td, varnek::StepPatterns& patterns) {
+                         double tgas_k, double en_td, varnek::StepPatterns& patterns,
+                         const std::vector<std::string>& three_body) {
     const varnek::EedfProblem problem = eedf_problem(grid, std::move(reactions), tgas_k, en_td, patterns);
     varnek::ConvergeSettings settings;
     settings.maxn = 1000;
     settings.rtol = 1e-05;
-    return swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*grid, 1.0), settings));
+    return swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*grid, 1.0), settings), three_body);
 }
 
 }  // namespace torvelan::detail

@@ -116,10 +116,10 @@ SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point) cons
     std::vector<double> densities(collisions.targets().size(), 0.0);
     for (std::size_t k = 0; k < targets.size(); ++k) densities[targets[k]] = point.fractions[k];
     detail::SteadyState steady = detail::steady_state(grid, varnek::reactions_of(collisions.targets(), densities),
-                                                      point.tgas_k, point.en_td, patterns);
+                                                      point.tgas_k, point.en_td, patterns, physics.three_body);
     SwarmResult result;
     result.point = point;
-    detail::take_swarm_parameters(steady, result);
+    detail::take_swarm_parameters(steady, result, point.tgas_k, point.pressure_pa);
     std::vector<const varnek::Process*> processes;
     for (std::size_t k = 0; k < signatures.size(); ++k) processes.push_back(&signatures.process(k));
     const std::vector<double> rates = varnek::rate_coefficients(*grid, steady.f, steady.g, processes);
@@ -127,7 +127,8 @@ SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point) cons
     for (std::size_t k = 0; k < signatures.size(); ++k) names.push_back(signatures.signature(k));
     detail::require_physical(*grid, steady, rates, names);
     result.rates.reserve(rates.size());
-    for (std::size_t k = 0; k < rates.size(); ++k) result.rates.push_back({signatures.signature(k), rates[k]});
+    for (std::size_t k = 0; k < rates.size(); ++k)
+        result.rates.push_back({signatures.signature(k), rates[k], processes[k]->threshold.value_or(0.0) * rates[k]});
     result.energy = grid->c;
     result.eedf = std::move(steady.f);
     return result;
@@ -141,9 +142,10 @@ SwarmResult SwarmCalculator::Prepared::solve_physics(const SwarmPoint& point) co
     detail::require_physical(*solution.on_grid->grid(), solution.steady, solution.rates, signatures);
     SwarmResult result;
     result.point = point;
-    detail::take_swarm_parameters(solution.steady, result);
+    detail::take_swarm_parameters(solution.steady, result, point.tgas_k, point.pressure_pa);
     result.rates.reserve(solution.rates.size());
-    for (std::size_t k = 0; k < solution.rates.size(); ++k) result.rates.push_back({signatures[k], solution.rates[k]});
+    for (std::size_t k = 0; k < solution.rates.size(); ++k)
+        result.rates.push_back({signatures[k], solution.rates[k], solution.losses[k]});
     result.energy = solution.on_grid->grid()->c;
     result.eedf = std::move(solution.steady.f);
     return result;

@@ -52,30 +52,36 @@ void compute_swarm_table(const SwarmCalculator& calculator, std::size_t count,
         count, threads, [&](std::size_t k) { return swarm_row(calculator, point(k)); }, sink);
 }
 
-std::vector<std::string> swarm_columns(const SwarmCalculator& calculator, bool with_rates) {
+std::vector<std::string> swarm_columns(const SwarmCalculator& calculator, ColumnSet set) {
     std::vector<std::string> columns = {"EN_Td", "Tgas_K"};
     for (const std::string& s : calculator.species()) columns.push_back("x_" + s);
-    columns.insert(columns.end(), {"status", "iterations", "mean_energy_eV", "mobility_N", "diffusion_N",
-                                   "townsend_alpha_N", "attachment_eta_N"});
-    if (with_rates)
-        for (const auto& signature : calculator.rate_signatures()) columns.push_back("k(" + signature + ")");
+    columns.insert(columns.end(), {"status", "iterations"});
+    for (const SwarmColumn& c : SWARM_COLUMNS) columns.emplace_back(c.name);
+    const std::vector<std::string> signatures = calculator.rate_signatures();
+    if (set.rates)
+        for (const auto& signature : signatures) columns.push_back("k(" + signature + ")");
+    if (set.losses)
+        for (const auto& signature : signatures) columns.push_back("loss(" + signature + ")");
     return columns;
 }
 
-std::vector<std::optional<double>> swarm_row_values(const SwarmRow& row, bool with_rates, std::size_t rate_count) {
+std::vector<std::optional<double>> swarm_row_values(const SwarmRow& row, ColumnSet set, std::size_t rate_count) {
     const SwarmPoint& p = row.point;
     std::vector<std::optional<double>> values = {p.en_td, p.tgas_k};
     values.insert(values.end(), p.fractions.begin(), p.fractions.end());
-    const std::size_t value_columns = 1 + 5 + (with_rates ? rate_count : 0);
+    const std::size_t value_columns =
+        1 + SWARM_COLUMNS.size() + (set.rates ? rate_count : 0) + (set.losses ? rate_count : 0);
     if (!row.result) {
         values.resize(values.size() + value_columns);
         return values;
     }
     const SwarmResult& r = *row.result;
     values.emplace_back(r.iterations);
-    values.insert(values.end(), {r.mean_energy, r.mobility_N, r.diffusion_N, r.townsend_alpha_N, r.attachment_eta_N});
-    if (with_rates)
+    for (const double v : swarm_values(r)) values.emplace_back(v);
+    if (set.rates)
         for (const Rate& rate : r.rates) values.emplace_back(rate.value);
+    if (set.losses)
+        for (const Rate& rate : r.rates) values.emplace_back(rate.energy_loss);
     return values;
 }
 

@@ -55,23 +55,26 @@ void compute_table(const Calculator& calculator, std::size_t count, const PointS
         count, threads, [&](std::size_t k) { return table_row(calculator, point(k)); }, sink);
 }
 
-std::vector<std::string> table_columns(const Calculator& calculator, bool with_rates) {
+std::vector<std::string> table_columns(const Calculator& calculator, ColumnSet set) {
     std::vector<std::string> columns = {"EN_Td", "Tgas_K", "P_Pa"};
     for (const Species& s : SPECIES) columns.push_back("x_" + std::string(s.name));
     columns.insert(columns.end(), {"status", "iterations"});
     for (const Channel& c : CHANNELS) columns.emplace_back(c.name);
-    columns.insert(columns.end(),
-                   {"mean_energy_eV", "mobility_N", "diffusion_N", "townsend_alpha_N", "attachment_eta_N"});
-    if (with_rates)
-        for (const auto& signature : calculator.rate_signatures()) columns.push_back("k(" + signature + ")");
+    for (const SwarmColumn& c : SWARM_COLUMNS) columns.emplace_back(c.name);
+    const std::vector<std::string> signatures = calculator.rate_signatures();
+    if (set.rates)
+        for (const auto& signature : signatures) columns.push_back("k(" + signature + ")");
+    if (set.losses)
+        for (const auto& signature : signatures) columns.push_back("loss(" + signature + ")");
     return columns;
 }
 
-std::vector<std::optional<double>> row_values(const TableRow& row, bool with_rates, std::size_t rate_count) {
+std::vector<std::optional<double>> row_values(const TableRow& row, ColumnSet set, std::size_t rate_count) {
     const OperatingPoint& p = row.point;
     std::vector<std::optional<double>> values = {p.en_td, p.tgas_k, p.pressure_pa};
     for (const Species& s : SPECIES) values.emplace_back(p.x.*s.fraction);
-    const std::size_t value_columns = 1 + CHANNELS.size() + 5 + (with_rates ? rate_count : 0);
+    const std::size_t value_columns =
+        1 + CHANNELS.size() + SWARM_COLUMNS.size() + (set.rates ? rate_count : 0) + (set.losses ? rate_count : 0);
     if (!row.result) {
         values.resize(values.size() + value_columns);
         return values;
@@ -79,9 +82,11 @@ std::vector<std::optional<double>> row_values(const TableRow& row, bool with_rat
     const PointResult& r = *row.result;
     values.emplace_back(r.iterations);
     values.insert(values.end(), r.coefficients.begin(), r.coefficients.end());
-    values.insert(values.end(), {r.mean_energy, r.mobility_N, r.diffusion_N, r.townsend_alpha_N, r.attachment_eta_N});
-    if (with_rates)
+    for (const double v : swarm_values(r)) values.emplace_back(v);
+    if (set.rates)
         for (const Rate& rate : r.rates) values.emplace_back(rate.value);
+    if (set.losses)
+        for (const Rate& rate : r.rates) values.emplace_back(rate.energy_loss);
     return values;
 }
 

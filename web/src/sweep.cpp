@@ -64,9 +64,9 @@ Sweep Sweep::branching(const std::string& en, const std::string& tgas, const std
         parse_input(command::parse_value_list, "pressure", pressure), fractions));
     const torvelan::Calculator& calculator = shipped();
     const std::size_t rate_count = calculator.rate_signatures().size();
-    return Sweep(torvelan::table_columns(calculator, false), points->size(), [points, &calculator, rate_count](std::size_t k) {
+    return Sweep(torvelan::table_columns(calculator, {}), points->size(), [points, &calculator, rate_count](std::size_t k) {
         torvelan::TableRow row = torvelan::table_row(calculator, (*points)[k]);
-        auto values = torvelan::row_values(row, false, rate_count);
+        auto values = torvelan::row_values(row, {}, rate_count);
         return command::finished_row(std::move(values), std::move(row));
     });
 }
@@ -100,9 +100,9 @@ Sweep Sweep::swarm(const std::string& cs_file, const std::string& en, const std:
     const auto points = std::make_shared<const std::vector<torvelan::SwarmPoint>>(
         torvelan::swarm_grid(en_values, tgas_values, set.fractions));
     const std::size_t rate_count = swarm->rate_signatures().size();
-    return Sweep(torvelan::swarm_columns(*swarm, false), points->size(), [points, swarm, rate_count](std::size_t k) {
+    return Sweep(torvelan::swarm_columns(*swarm, {}), points->size(), [points, swarm, rate_count](std::size_t k) {
         torvelan::SwarmRow row = torvelan::swarm_row(*swarm, (*points)[k]);
-        auto values = torvelan::swarm_row_values(row, false, rate_count);
+        auto values = torvelan::swarm_row_values(row, {}, rate_count);
         return command::finished_row(std::move(values), std::move(row));
     });
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command/physics_flags.hpp"
+#include "torvelan/columns.hpp"
 
 namespace command {
 
@@ -50,9 +51,10 @@ struct PointOptions {
     std::string eedf_dir;
 };
 
-// Whether a --columns LIST asks for the rate coefficients: a comma list of
-// "default", "rates" and "all". Throws UsageError for anything else.
-bool columns_with_rates(const std::string& list);
+// The optional columns a --columns LIST asks for: a comma list of
+// "default", "rates", "losses" and "all" (rates and losses). Throws
+// UsageError for anything else.
+torvelan::ColumnSet columns_of(const std::string& list);
 
 int run_table(const TableOptions& options);
 int run_swarm(const SwarmOptions& options);

@@ -54,6 +54,10 @@ struct PhysicsOptions {
     TailExtrapolation extrapolation = TailExtrapolation::constant;
     GridChoice grid;
     ElasticFromTotal elastic = ElasticFromTotal::sampled;
+    // Attachments to report as three-body beside those whose comment says so
+    // (the three-body attachment coefficient); the EEDF takes them as every
+    // attachment. Signatures "TARGET -> PRODUCT".
+    std::vector<std::string> three_body;
 
     bool operator==(const PhysicsOptions&) const = default;
 
@@ -75,7 +79,8 @@ void check(const PhysicsOptions& options);
 
 // The options as (name, value) texts, in the words of the command's flags:
 // superelastic, excitation_temperature_K ("gas" when it follows the gas
-// temperature), extrapolate, grid, cells, precision, elastic.
+// temperature), extrapolate, grid, cells, precision, elastic, and three_body
+// when signatures are named.
 std::vector<std::pair<std::string, std::string>> describe(const PhysicsOptions& options);
 
 // The word of each choice, as the command line writes it ("thermal", "log",

@@ -16,6 +16,9 @@ struct SwarmPoint {
     double en_td = 0.0;             // reduced electric field E/N, Td
     double tgas_k = 300.0;          // gas temperature, K
     std::vector<double> fractions;  // dimensionless
+    // Gas pressure, Pa: swarm parameters per gas density do not depend on it;
+    // only the three-body attachment coefficient scaled by the density does.
+    double pressure_pa = 101325.0;
 
     bool operator==(const SwarmPoint&) const = default;
 };
@@ -32,6 +35,11 @@ struct SwarmResult {
     double diffusion_N = 0.0;       // reduced diffusion coefficient D N, 1/(m s)
     double townsend_alpha_N = 0.0;  // reduced Townsend ionisation coefficient alpha/N, m²
     double attachment_eta_N = 0.0;  // reduced attachment coefficient eta/N, m²
+    double drift_velocity = 0.0;    // w = mu N E/N, m/s
+    double characteristic_energy = 0.0;    // D/mu = D N / mu N, eV
+    double effective_ionisation_N = 0.0;   // (alpha - eta)/N, m²
+    double three_body_attachment_N = 0.0;  // the three-body attachment blocks scaled by the gas density, m²
+    PowerBalance power;                    // eV m³/s
 
     // In the order of SwarmCalculator::rate_signatures().
     std::vector<Rate> rates;  // m³/s

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "torvelan/columns.hpp"
 #include "torvelan/swarm.hpp"
 
 namespace torvelan {
@@ -52,13 +53,13 @@ void compute_swarm_table(const SwarmCalculator& calculator, std::size_t count,
                          const SwarmRowSink& sink);
 
 // The column names, with units: EN_Td, Tgas_K, one x_<species> per species,
-// status, iterations, mean_energy_eV, mobility_N, diffusion_N,
-// townsend_alpha_N, attachment_eta_N, and with rates one k(<signature>) per
-// rate of the calculator, m³/s.
-std::vector<std::string> swarm_columns(const SwarmCalculator& calculator, bool with_rates);
+// status, iterations, the SWARM_COLUMNS, then with rates one k(<signature>)
+// per rate of the calculator (m³/s) and with losses one loss(<signature>)
+// per rate (eV m³/s).
+std::vector<std::string> swarm_columns(const SwarmCalculator& calculator, ColumnSet set);
 
 // The numbers of a row in the order of swarm_columns, the status column left
 // out; the value columns of a failed row are empty.
-std::vector<std::optional<double>> swarm_row_values(const SwarmRow& row, bool with_rates, std::size_t rate_count);
+std::vector<std::optional<double>> swarm_row_values(const SwarmRow& row, ColumnSet set, std::size_t rate_count);
 
 }  // namespace torvelan

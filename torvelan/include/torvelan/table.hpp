@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "torvelan/calculator.hpp"
+#include "torvelan/columns.hpp"
 #include "torvelan/operating_point.hpp"
 #include "torvelan/point_result.hpp"
 
@@ -63,12 +64,12 @@ void compute_table(const Calculator& calculator, std::size_t count, const PointS
 
 // The column names of a table of the calculator's model, with units:
 // EN_Td, Tgas_K, P_Pa, x_N2 ... x_H2O, status, iterations, alpha_heat ...
-// alpha_12, mean_energy_eV, mobility_N, diffusion_N, townsend_alpha_N,
-// attachment_eta_N, and with rates one k(<signature>) per process, m³/s.
-std::vector<std::string> table_columns(const Calculator& calculator, bool with_rates);
+// alpha_12, the SWARM_COLUMNS, then with rates one k(<signature>) per
+// process (m³/s) and with losses one loss(<signature>) per process (eV m³/s).
+std::vector<std::string> table_columns(const Calculator& calculator, ColumnSet set);
 
 // The numbers of a row in the order of table_columns, the status column
 // left out; the value columns of a failed row are empty.
-std::vector<std::optional<double>> row_values(const TableRow& row, bool with_rates, std::size_t rate_count);
+std::vector<std::optional<double>> row_values(const TableRow& row, ColumnSet set, std::size_t rate_count);
 
 }  // namespace torvelan

@@ -20,7 +20,8 @@ namespace torvelan::detail {
 struct PhysicsSolution {
     std::shared_ptr<const ProcessesOnGrid> on_grid;
     SteadyState steady;
-    std::vector<double> rates;  // in the order of on_grid->rate_processes()
+    std::vector<double> rates;   // in the order of on_grid->rate_processes()
+    std::vector<double> losses;  // their energy-loss coefficients, eV m³/s
 };
 
 // Solves points of one cross-section file with physics options other than

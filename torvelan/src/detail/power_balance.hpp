@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "detail/steady_state.hpp"
+#include "varnek/eedf.hpp"
 #include "varnek/eedf_problem.hpp"
 
 namespace torvelan::detail {
@@ -18,7 +18,7 @@ namespace torvelan::detail {
 // growing swarm (negative for a decaying one). The discretised operator
 // keeps the electrons exactly but their energy only to the accuracy of the
 // grid, so the balance closes to a small residual.
-struct PowerBalance {
+struct EnergyFlows {
     double field = 0.0;
     double elastic = 0.0;
     double inelastic = 0.0;
@@ -33,6 +33,9 @@ struct PowerBalance {
     double residual = 0.0;
 };
 
-PowerBalance power_balance(const varnek::EedfProblem& problem, const SteadyState& steady, double en_td);
+// For the converged EEDF f (log-slopes g) of the problem at field en_td (Td),
+// with its mobility, net growth frequency and mean energy.
+EnergyFlows power_balance(const varnek::EedfProblem& problem, const varnek::Eedf& f, const std::vector<double>& g,
+                          double en_td, double mobility_N, double net_growth, double mean_energy);
 
 }  // namespace torvelan::detail

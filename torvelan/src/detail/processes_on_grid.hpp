@@ -39,6 +39,11 @@ public:
     // then the inverses, with their signatures.
     const std::vector<const varnek::Process*>& rate_processes() const { return rate_processes_; }
     const std::vector<std::string>& rate_signatures() const { return rate_signatures_; }
+    // The energy-loss coefficient of each of them (eV m³/s) from their rates:
+    // threshold times rate; for an excitation with an inverse, per molecule of
+    // the species and net of the inverse, U (y_low k - y_up k_s), with the
+    // populations at kT_excitation (eV).
+    std::vector<double> energy_losses(const std::vector<double>& rates, double kT_excitation) const;
 
 private:
     struct Pair {
@@ -52,6 +57,7 @@ private:
     bool momentum_from_totals_ = false;
     std::vector<const varnek::Process*> rate_processes_;
     std::vector<std::string> rate_signatures_;
+    std::vector<int> inverse_rate_;  // per rate process: where its inverse's rate is, or -1
     mutable varnek::StepPatterns patterns_;
 };
 

@@ -166,6 +166,44 @@ TEST(Command, SwarmWithTheModelsPhysicsIsTheTablesSwarmColumns) {
             EXPECT_EQ(s.rows[r][c], t.rows[r][t.column(s.columns[c])]) << s.columns[c];
 }
 
+// Rows by mean energy: the mean energies vary fastest, each row at the E/N
+// that gives it; one no E/N reaches fails alone. critical prints the two-body
+// field and the one with three-body attachment.
+TEST(Command, TablesByMeanEnergyAndTheCriticalField) {
+    const TempDir work;
+    const ProgramRun table = torvelan_in(work, {"table", "--mean-energy", "1,3,500", "--tgas", "300,600", "-o",
+                                                "t.csv", "-q"});
+    EXPECT_EQ(table.status, 1);
+    const Csv t = read_csv(work / "t.csv");
+    ASSERT_EQ(t.rows.size(), 6u);
+    const double targets[] = {1, 3, 500};
+    for (std::size_t r = 0; r < 6; ++r) {
+        const auto& row = t.rows[r];
+        EXPECT_EQ(row[t.column("Tgas_K")], r < 3 ? "300" : "600");
+        if (r % 3 == 2) {
+            EXPECT_EQ(row[t.column("EN_Td")], "nan");
+            EXPECT_TRUE(row[t.column("status")].starts_with("no E/N up to ")) << row[t.column("status")];
+            continue;
+        }
+        EXPECT_EQ(row[t.column("status")], "ok");
+        EXPECT_NEAR(value_of(row[t.column("mean_energy_eV")]), targets[r % 3], 1e-6 * targets[r % 3]);
+    }
+    const ProgramRun swarm =
+        torvelan_in(work, {"swarm", "--mean-energy", "2", "--mixture", "N2=1", "-o", "s.json", "-q"});
+    EXPECT_EQ(swarm.status, 0) << swarm.err;
+    const auto json = nlohmann::json::parse(read_file(work / "s.json"));
+    EXPECT_EQ(json["metadata"]["points"]["mean_energy"], "2");
+
+    const ProgramRun critical = torvelan_in(work, {"critical", "--mixture", "N2=0.8,O2=0.2", "--pressure", "2e5"});
+    EXPECT_EQ(critical.status, 0) << critical.err;
+    EXPECT_TRUE(critical.out.starts_with("critical field (alpha/N = eta/N) of N2=0.8,O2=0.2 at 300 K\n"
+                                         "  two-body attachment: 1"))
+        << critical.out;
+    EXPECT_NE(critical.out.find("  with three-body attachment at 2e+05 Pa: 1"), std::string::npos) << critical.out;
+    const ProgramRun none = torvelan_in(work, {"critical", "--mixture", "N2=1"});
+    EXPECT_EQ(none.out, "critical field (alpha/N = eta/N) of N2=1 at 300 K\n  two-body attachment: none: no attachment\n");
+}
+
 TEST(Command, AnInterruptedTableResumesToTheSameBytes) {
     // Cut in FILE itself, or in FILE.partial as an interrupted run leaves it.
     for (const std::string file : {"t.csv", "t.json", "t.csv.partial", "t.json.partial"}) {
@@ -369,7 +407,17 @@ TEST(Command, CommandLinesThatCannotBeUsedWriteNothing) {
         {{"table", "--en", "100", "--mixture", "Ar=1"},
          "--mixture: 'Ar=1': unknown species 'Ar'; the model's species are N2, O2, NH3, H2 and H2O"},
         {{"table", "--en", "100", "--bogus"}, "The following argument was not expected: --bogus" + help},
-        {{"table", "--tgas", "300"}, "--en is required unless --points FILE gives the points"},
+        {{"table", "--tgas", "300"}, "--en or --mean-energy is required unless --points FILE gives the points"},
+        {{"swarm", "--tgas", "300"}, "--en or --mean-energy is required"},
+        {{"table", "--mean-energy", "0,1"}, "--mean-energy: '0,1' holds 0 eV; a mean energy is above 0"},
+        {{"swarm", "--mean-energy", "1", "--en", "10"}, "--en excludes --mean-energy" + help},
+        {{"table", "--mean-energy", "1", "--resume", "-o", "t600.csv"},
+         "--resume cannot continue a table by --mean-energy; compute it again", false},
+        {{"critical", "--tgas", "300,600"}, "--tgas: '300,600' gives several values; critical takes one", false},
+        {{"critical", "--mixture", "Ar=1"},
+         "--mixture 'Ar=1': the cross-section file '" + (fs::path(PROGRAM).parent_path() / "CS.dat").string() +
+             "' has no species 'Ar'",
+         false},
         {{"table", "--points", "missing.csv"}, "--points: cannot open 'missing.csv': No such file or directory"},
         {{"table", "--points", "bad.csv"}, "--points 'bad.csv': line 2: the EN_Td value 'x' is not a number"},
         {{"table", "--en", "100", "--cs", "bad.dat"},
@@ -394,7 +442,7 @@ TEST(Command, CommandLinesThatCannotBeUsedWriteNothing) {
          "--mixture 'N2=1,Ar=0.1': the cross-section file '" + (fs::path(PROGRAM).parent_path() / "CS.dat").string() +
              "' has no species 'Ar'"},
         // Words the command does not know, and names and numbers that would be misread.
-        {{"bogus"}, "unknown subcommand 'bogus'; the subcommands are table, swarm and point"},
+        {{"bogus"}, "unknown subcommand 'bogus'; the subcommands are table, swarm, point and critical"},
         {{"table", "--en", "100", "-j", "1.5"}, "--jobs: '1.5' is not a whole number of threads from 1 to 4096" + help},
         {{"table", "--en", "100", "-j", "0"}, "--jobs: '0' is not a whole number of threads from 1 to 4096" + help},
         {{"table", "--en", "100", "--cs", ""}, "--cs: the file name is empty" + help},

@@ -18,8 +18,10 @@ constexpr const char* EN_HELP =
     "reduced field E/N, Td: a number (100), a list (10,30,100) or a range FROM:TO:COUNT, log-spaced (1:1000:50, "
     "or 1:1000:50log) or linear with 'lin' (0:500:11lin)";
 constexpr const char* TGAS_HELP = "gas temperature, K: a number, list or range as for --en";
+constexpr const char* MEAN_ENERGY_HELP =
+    "mean electron energies, eV, as for --en, in place of --en: each row at the E/N that gives that mean energy";
 
-constexpr const char* SUBCOMMANDS[] = {"table", "swarm", "point"};
+constexpr const char* SUBCOMMANDS[] = {"table", "swarm", "point", "critical"};
 constexpr unsigned MAX_THREADS = 4096;
 
 // An empty name would otherwise read as "not given": the shipped set for
@@ -52,7 +54,7 @@ void require_known_subcommand(int argc, char** argv) {
         for (const char* name : SUBCOMMANDS)
             if (word == name) return;
         throw UsageError("unknown subcommand " + support::text::quoted(word) +
-                         "; the subcommands are table, swarm and point");
+                         "; the subcommands are table, swarm, point and critical");
     }
 }
 
@@ -100,11 +102,18 @@ void add_physics_flags(CLI::App& app, PhysicsFlags& f, const std::string& base) 
                    "or sampled (at its own energies, negative parts set to 0)")
         ->type_name("HOW");
     app.add_flag("--no-superelastic", f.no_superelastic, "the same as --superelastic none");
+    app.add_option("--three-body", f.three_body,
+                   "an attachment to report as three-body, normalised to a gas density in cm^-3, beside those whose "
+                   "comment says so (repeat for several)")
+        ->type_name("SIGNATURE")
+        ->allow_extra_args(false);
 }
 
 void add_table(CLI::App& app, TableOptions& o) {
     auto* table = app.add_subcommand("table", "energy-branching coefficients and swarm parameters over many points");
     auto* en = table->add_option("--en", o.en, EN_HELP)->type_name("VALUES");
+    auto* mean_energy =
+        table->add_option("--mean-energy", o.mean_energy, MEAN_ENERGY_HELP)->type_name("VALUES")->excludes(en);
     auto* tgas = table->add_option("--tgas", o.tgas, TGAS_HELP)->type_name("VALUES")->capture_default_str();
     auto* pressure = table->add_option("--pressure", o.pressure, "pressure, Pa: as for --en")
                          ->type_name("VALUES")
@@ -118,7 +127,7 @@ void add_table(CLI::App& app, TableOptions& o) {
                       "CSV file of points with the columns EN_Td,Tgas_K,P_Pa,x_N2,x_O2,x_NH3,x_H2,x_H2O")
         ->type_name("FILE")
         ->check(FILE_NAMED)
-        ->excludes(en, tgas, pressure, mixture);
+        ->excludes(en, mean_energy, tgas, pressure, mixture);
     table->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")
         ->type_name("FILE")
         ->check(FILE_NAMED);
@@ -129,8 +138,12 @@ void add_table(CLI::App& app, TableOptions& o) {
 void add_swarm(CLI::App& app, SwarmOptions& o) {
     auto* swarm = app.add_subcommand("swarm", "swarm parameters and rate coefficients of any gases of a "
                                               "cross-section file, without the energy-branching model");
-    swarm->add_option("--en", o.en, EN_HELP)->type_name("VALUES");
+    auto* en = swarm->add_option("--en", o.en, EN_HELP)->type_name("VALUES");
+    swarm->add_option("--mean-energy", o.mean_energy, MEAN_ENERGY_HELP)->type_name("VALUES")->excludes(en);
     swarm->add_option("--tgas", o.tgas, TGAS_HELP)->type_name("VALUES")->capture_default_str();
+    swarm->add_option("--pressure", o.pressure,
+                      "gas pressure, Pa, one value: only the three-body attachment column depends on it")
+        ->capture_default_str();
     swarm->add_option("--mixture", o.mixtures,
                       "SPECIES=FRACTION,... of the file's species (Ar=1), or air; repeat for several mixtures "
                       "(default: air)")
@@ -158,6 +171,20 @@ void add_point(CLI::App& app, PointOptions& o) {
     point->add_option("--eedf", o.eedf_dir, "write the EEDF to DIR/point_1.csv")->type_name("DIR")->check(DIR_NAMED);
 }
 
+void add_critical(CLI::App& app, CriticalOptions& o) {
+    auto* critical = app.add_subcommand("critical", "the critical field, where ionisation starts to outweigh "
+                                                    "attachment, of a gas mixture of a cross-section file");
+    critical->add_option("--mixture", o.mixture, "SPECIES=FRACTION,... of the file's species, or air")
+        ->capture_default_str();
+    critical->add_option("--tgas", o.tgas, "gas temperature, K")->capture_default_str();
+    critical->add_option("--pressure", o.pressure, "gas pressure, Pa: scales the three-body attachment")
+        ->capture_default_str();
+    critical->add_option("--cs", o.cs_file, "cross-section file (default: the shipped CS.dat)")
+        ->type_name("FILE")
+        ->check(FILE_NAMED);
+    add_physics_flags(*critical, o.physics, "swarm");
+}
+
 }  // namespace
 
 int run_command_line(int argc, char** argv) {
@@ -169,9 +196,11 @@ int run_command_line(int argc, char** argv) {
     TableOptions table;
     SwarmOptions swarm;
     PointOptions point;
+    CriticalOptions critical;
     add_table(app, table);
     add_swarm(app, swarm);
     add_point(app, point);
+    add_critical(app, critical);
     try {
         require_known_subcommand(argc, argv);
         app.parse(argc, argv);
@@ -186,6 +215,7 @@ int run_command_line(int argc, char** argv) {
     }
     if (app.got_subcommand("table")) return run_table(table);
     if (app.got_subcommand("swarm")) return run_swarm(swarm);
+    if (app.got_subcommand("critical")) return run_critical(critical);
     return run_point(point);
 }
 

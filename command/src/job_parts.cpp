@@ -3,8 +3,25 @@
 #include <algorithm>
 
 #include "command/table_run.hpp"
+#include "command/value_list.hpp"
 
 namespace command {
+
+double single_value(const char* option, const std::string& text, const char* takes_one) {
+    const std::vector<double> values = parse_option(parse_value_list, option, text);
+    if (values.size() != 1)
+        throw UsageError(std::string(option) + ": " + support::text::quoted(text) + " gives several values; " +
+                         takes_one);
+    return values.front();
+}
+
+std::vector<double> parse_mean_energies(const std::string& text) {
+    std::vector<double> values = parse_option(parse_value_list, "--mean-energy", text);
+    for (const double v : values)
+        if (v == 0)
+            throw UsageError("--mean-energy: " + support::text::quoted(text) + " holds 0 eV; a mean energy is above 0");
+    return values;
+}
 
 std::size_t require_table_size(const std::vector<std::size_t>& axis_sizes) {
     std::size_t points = 1;

@@ -25,6 +25,14 @@ auto parse_option(Parse parse, std::string_view option, const std::string& text)
     }
 }
 
+// The one value of an option of a command that takes one; several are a
+// UsageError ending in `takes_one`.
+double single_value(const char* option, const std::string& text, const char* takes_one);
+
+// The values of --mean-energy: a value list (as for --en) of mean energies
+// above 0 eV.
+std::vector<double> parse_mean_energies(const std::string& text);
+
 // Refuses a product of axes larger than MAX_TABLE_POINTS; returns its size.
 std::size_t require_table_size(const std::vector<std::size_t>& axis_sizes);
 

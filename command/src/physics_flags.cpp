@@ -59,6 +59,12 @@ torvelan::PhysicsOptions physics_options(const PhysicsFlags& f, const torvelan::
             throw UsageError("--precision sets the automatic grid (--grid auto)");
         o.grid.precision = number_of("--precision", f.precision);
     }
+    for (const std::string& signature : f.three_body) {
+        const auto arrow = signature.find("->");
+        if (arrow == std::string::npos || signature.find("->", arrow + 2) != std::string::npos)
+            throw UsageError("--three-body: " + support::text::quoted(signature) + " is not a signature TARGET -> PRODUCT");
+        o.three_body.push_back(signature);
+    }
     try {
         torvelan::check(o);
     } catch (const support::Failure& e) {

@@ -19,13 +19,7 @@ namespace command {
 
 namespace {
 
-double single_value(const char* option, const std::string& text) {
-    const std::vector<double> values = parse_option(parse_value_list, option, text);
-    if (values.size() != 1)
-        throw UsageError(std::string(option) + ": " + support::text::quoted(text) +
-                         " gives several values; point takes one (a table: torvelan table)");
-    return values.front();
-}
+constexpr const char* POINT_TAKES_ONE = "point takes one (a table: torvelan table)";
 
 void print_point(const torvelan::OperatingPoint& p) {
     std::printf("E/N %s Td, gas temperature %s K, pressure %s Pa\n", support::number_text(p.en_td).c_str(),
@@ -81,9 +75,9 @@ int run_point(const PointOptions& o) {
     const torvelan::ColumnSet columns = columns_of(o.columns);
     if (o.en.empty()) throw UsageError("--en is required");
     const torvelan::OperatingPoint point{
-        single_value("--en", o.en),
-        single_value("--tgas", o.tgas),
-        single_value("--pressure", o.pressure),
+        single_value("--en", o.en, POINT_TAKES_ONE),
+        single_value("--tgas", o.tgas, POINT_TAKES_ONE),
+        single_value("--pressure", o.pressure, POINT_TAKES_ONE),
         parse_option([](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture",
                      o.mixture)};
     const torvelan::Calculator calculator =

@@ -18,6 +18,12 @@ Json mixtures_of(const std::vector<std::string>& mixtures) {
     return mixtures.empty() ? Json::array({"air"}) : Json(mixtures);
 }
 
+// The E/N axis, or the mean energies a table is computed at instead.
+std::pair<std::string, Json> first_axis(const std::string& en, const std::string& mean_energy) {
+    if (mean_energy.empty()) return {"en", en};
+    return {"mean_energy", mean_energy};
+}
+
 Json metadata(const char* command, const torvelan::Calculator& calculator, Json physics, Json points) {
     return {{"program", "torvelan"},
             {"version", TORVELAN_VERSION},
@@ -64,7 +70,7 @@ Metadata table_metadata(const TableOptions& options, const torvelan::Calculator&
     if (points_sha256) {
         points = {{"file", options.points_file}, {"sha256", *points_sha256}};
     } else {
-        points = {{"en", options.en},
+        points = {first_axis(options.en, options.mean_energy),
                   {"tgas", options.tgas},
                   {"pressure", options.pressure},
                   {"mixtures", mixtures_of(options.mixtures)}};
@@ -74,7 +80,10 @@ Metadata table_metadata(const TableOptions& options, const torvelan::Calculator&
 
 Metadata swarm_metadata(const SwarmOptions& options, const torvelan::Calculator& calculator,
                         const torvelan::PhysicsOptions& physics) {
-    Json points = {{"en", options.en}, {"tgas", options.tgas}, {"mixtures", mixtures_of(options.mixtures)}};
+    Json points = {first_axis(options.en, options.mean_energy),
+                   {"tgas", options.tgas},
+                   {"pressure", options.pressure},
+                   {"mixtures", mixtures_of(options.mixtures)}};
     return metadata("swarm", calculator, physics_record(physics), std::move(points));
 }
 

@@ -1,5 +1,7 @@
 // torvelan table: energy-branching coefficients and swarm parameters of a
 // product of axes or of the points of a file.
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -30,26 +32,36 @@ struct PointSet {
     std::size_t count = 0;
     torvelan::PointSource at;
     std::optional<std::string> file_sha256;  // of the points file, when they come from one
+    // With --mean-energy, the mean energy (eV) point k is at; its E/N is
+    // then searched for and `at` leaves it 0.
+    std::function<double(std::size_t)> mean_energy;
 };
 
 PointSet points_of_axes(const TableOptions& o) {
-    if (o.en.empty()) throw UsageError("--en is required unless --points FILE gives the points");
+    const bool by_mean_energy = !o.mean_energy.empty();
+    if (o.en.empty() && !by_mean_energy)
+        throw UsageError("--en or --mean-energy is required unless --points FILE gives the points");
     std::vector<torvelan::MoleFractions> mixtures;
     for (const std::string& text : o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures)
         mixtures.push_back(parse_option(
             [](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture", text));
-    auto en = parse_option(parse_value_list, "--en", o.en);
+    auto first = by_mean_energy ? parse_mean_energies(o.mean_energy) : parse_option(parse_value_list, "--en", o.en);
     auto tgas = parse_option(parse_value_list, "--tgas", o.tgas);
     auto pressure = parse_option(parse_value_list, "--pressure", o.pressure);
-    const std::vector<std::size_t> sizes = {en.size(), tgas.size(), pressure.size(), mixtures.size()};
+    const std::vector<std::size_t> sizes = {first.size(), tgas.size(), pressure.size(), mixtures.size()};
     const std::size_t count = require_table_size(sizes);
-    return {count,
-            [en = std::move(en), tgas = std::move(tgas), pressure = std::move(pressure),
-             mixtures = std::move(mixtures), sizes](std::size_t k) {
-                const std::vector<std::size_t> at = axis_positions(k, sizes);
-                return torvelan::OperatingPoint{en[at[0]], tgas[at[1]], pressure[at[2]], mixtures[at[3]]};
-            },
-            std::nullopt};
+    PointSet set{count,
+                 [first, by_mean_energy, tgas = std::move(tgas), pressure = std::move(pressure),
+                  mixtures = std::move(mixtures), sizes](std::size_t k) {
+                     const std::vector<std::size_t> at = axis_positions(k, sizes);
+                     return torvelan::OperatingPoint{by_mean_energy ? 0.0 : first[at[0]], tgas[at[1]],
+                                                     pressure[at[2]], mixtures[at[3]]};
+                 },
+                 std::nullopt,
+                 {}};
+    if (by_mean_energy)
+        set.mean_energy = [first, sizes](std::size_t k) { return first[axis_positions(k, sizes)[0]]; };
+    return set;
 }
 
 PointSet points_of_file(const std::string& file) {
@@ -63,7 +75,7 @@ PointSet points_of_file(const std::string& file) {
     if (read.exceeded) throw UsageError("--points " + name + ": the file is larger than 256 MiB");
     try {
         auto points = std::make_shared<const std::vector<torvelan::OperatingPoint>>(parse_points(read.bytes));
-        return {points->size(), [points](std::size_t k) { return (*points)[k]; }, sha256_hex(read.bytes)};
+        return {points->size(), [points](std::size_t k) { return (*points)[k]; }, sha256_hex(read.bytes), {}};
     } catch (const UsageError& e) {
         throw UsageError("--points " + name + ": " + e.what());
     }
@@ -90,16 +102,24 @@ int run_table(const TableOptions& o) {
     if (!o.points_file.empty()) job.inputs.emplace_back("points file", o.points_file);
     job.checked = [&](std::size_t k) {
         torvelan::CheckedPoint checked = torvelan::checked_point(points.at(k));
-        return CheckedRow{point_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
+        CheckedRow row{point_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
+        if (points.mean_energy) row.point_values[0] = std::numeric_limits<double>::quiet_NaN();  // not yet known
+        return row;
+    };
+    const torvelan::RowSource row = [&](std::size_t k) {
+        if (!points.mean_energy) return torvelan::table_row(calculator, points.at(k));
+        return torvelan::table_row_at_mean_energy(calculator, points.at(k), points.mean_energy(k));
     };
     job.compute = [&](std::size_t first, const FinishedRowSink& sink) {
-        torvelan::compute_table(
-            calculator, points.count - first, [&](std::size_t k) { return points.at(first + k); }, o.out.threads,
-            [&](std::size_t k, torvelan::TableRow row) {
-                auto values = torvelan::row_values(row, columns, rate_count);
-                sink(first + k, finished_row(std::move(values), std::move(row)));
+        torvelan::compute_rows(
+            points.count - first, [&](std::size_t k) { return row(first + k); }, o.out.threads,
+            [&](std::size_t k, torvelan::TableRow done) {
+                auto values = torvelan::row_values(done, columns, rate_count);
+                sink(first + k, finished_row(std::move(values), std::move(done)));
             });
     };
+    if (points.mean_energy && o.out.resume)
+        throw UsageError("--resume cannot continue a table by --mean-energy; compute it again");
     return write_table(job, output_options_of(o.out));
 }
 

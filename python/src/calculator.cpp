@@ -18,6 +18,7 @@
 #include "interruptible.hpp"
 #include "torvelan/calculator.hpp"
 #include "torvelan/errors.hpp"
+#include "torvelan/field_search.hpp"
 #include "torvelan/table.hpp"
 
 namespace py = pybind11;
@@ -78,7 +79,10 @@ PointResult compute(const Calculator& calculator, double en_td, double tgas_k, d
 // The rows of a table: the columns of table_columns but status, one row of
 // the returned array per column (NaN where a failed point has no value), the
 // status texts, and (index, warnings) for each repaired point.
-py::tuple table_rows(const Calculator& calculator, const PointArray& points, unsigned threads, bool with_rates) {
+// With by_mean_energy, the first column of `points` holds the mean energy
+// (eV) each row's E/N is searched for.
+py::tuple table_rows(const Calculator& calculator, const PointArray& points, unsigned threads, bool with_rates,
+                     bool by_mean_energy) {
     if (points.ndim() != 2 || points.shape(1) != static_cast<py::ssize_t>(POINT_COLUMNS))
         throw py::value_error("points must have shape (n, 8)");
     const auto count = static_cast<std::size_t>(points.shape(0));
@@ -97,7 +101,13 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
     {
         // The sink writes into memory the array owns and touches no Python object.
         const py::gil_scoped_release released;
-        finished = compute_table_interruptibly(calculator, grid, threads, [&](std::size_t i, TableRow row) {
+        const RowSource source = [&](std::size_t i) {
+            if (!by_mean_energy) return table_row(calculator, grid[i]);
+            OperatingPoint at = grid[i];
+            at.en_td = 0.0;
+            return table_row_at_mean_energy(calculator, at, grid[i].en_td);
+        };
+        finished = compute_rows_interruptibly(count, source, threads, [&](std::size_t i, TableRow row) {
             const std::vector<std::optional<double>> row_numbers = row_values(row, columns, rate_count);
             for (std::size_t c = 0; c < value_columns; ++c)
                 out[c * count + i] = row_numbers[c].value_or(std::numeric_limits<double>::quiet_NaN());
@@ -110,6 +120,18 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
     for (std::size_t i = 0; i < count; ++i)
         if (!warnings[i].empty()) repairs.append(py::make_tuple(i, warnings[i]));
     return py::make_tuple(values, status, repairs);
+}
+
+// The critical field of a point's mixture, Tgas and pressure, as
+// (E/N or None, why none, E/N with three-body attachment or None, why none).
+py::tuple critical(const Calculator& calculator, double tgas_k, double pressure_pa, const std::array<double, 5>& x) {
+    const CriticalField c = [&] {
+        const py::gil_scoped_release released;
+        return critical_field(calculator, {0.0, tgas_k, pressure_pa, {x[0], x[1], x[2], x[3], x[4]}});
+    }();
+    const auto field = [](const std::optional<double>& en) { return en ? py::object(py::float_(*en)) : py::none(); };
+    return py::make_tuple(field(c.en_td), c.none, field(c.with_three_body_td),
+                          c.has_three_body ? c.none_with_three_body : std::string("none: no three-body attachment"));
 }
 
 // The product of the axes in table order, one point per row.
@@ -147,7 +169,9 @@ void add_calculator(py::module_& module) {
              py::arg("rates"))
         .def("compute", &compute, py::arg("en"), py::arg("tgas"), py::arg("pressure"), py::arg("x"),
              py::call_guard<py::gil_scoped_release>())
-        .def("table_rows", &table_rows, py::arg("points"), py::arg("threads"), py::arg("rates"));
+        .def("table_rows", &table_rows, py::arg("points"), py::arg("threads"), py::arg("rates"),
+             py::arg("by_mean_energy") = false)
+        .def("critical_field", &critical, py::arg("tgas"), py::arg("pressure"), py::arg("x"));
     module.def("point_grid", &grid_points, py::arg("en"), py::arg("tgas"), py::arg("pressure"), py::arg("mixtures"));
 }
 

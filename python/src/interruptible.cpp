@@ -20,8 +20,7 @@ struct Interrupted {};
 
 }  // namespace
 
-bool compute_table_interruptibly(const Calculator& calculator, const std::vector<OperatingPoint>& points,
-                                 unsigned threads, const RowSink& sink) {
+bool compute_rows_interruptibly(std::size_t count, const RowSource& row, unsigned threads, const RowSink& sink) {
     std::atomic<bool> interrupted{false};
     std::exception_ptr failure;
     std::mutex mutex;
@@ -30,9 +29,9 @@ bool compute_table_interruptibly(const Calculator& calculator, const std::vector
 
     std::jthread computing([&] {
         try {
-            compute_table(calculator, points, threads, [&](std::size_t index, TableRow row) {
+            compute_rows(count, row, threads, [&](std::size_t index, TableRow done) {
                 if (interrupted) throw Interrupted{};
-                sink(index, std::move(row));
+                sink(index, std::move(done));
             });
         } catch (const Interrupted&) {
         } catch (...) {

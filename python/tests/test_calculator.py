@@ -157,3 +157,25 @@ def test_physics_options_by_keyword(calculator):
     table = calculator.table(en=[1, 10], mixture={"N2": 0.8, "O2": 0.2}, physics="swarm")
     assert table["status"] == ["ok", "ok"]
     assert table["mean_energy_eV"][0] == swarm.mean_energy
+
+
+def test_table_by_mean_energy_and_critical_field(calculator):
+    """Rows at the E/N of each mean energy; the critical field between the fields where alpha/N - eta/N changes sign."""
+    air = {"N2": 0.79, "O2": 0.21}
+    table = calculator.table(mean_energy=[1.0, 4.0, 500.0], tgas=[300, 500], mixture=air)
+    assert table["status"][:2] == ["ok", "ok"] and table["status"][3:5] == ["ok", "ok"]
+    assert table["status"][2].startswith("no E/N up to ")
+    assert np.isnan(table["EN_Td"][2])
+    assert table["mean_energy_eV"][[0, 1, 3, 4]] == pytest.approx([1, 4, 1, 4], rel=1e-6)
+    plain = calculator.table(en=table["EN_Td"][:2], mixture=air)
+    assert list(plain["mean_energy_eV"]) == list(table["mean_energy_eV"][:2])
+    with pytest.raises(TypeError, match="in place of en="):
+        calculator.table(en=[1], mean_energy=[1], mixture=air)
+
+    critical = calculator.critical_field(mixture=air)
+    near = calculator.table(en=[critical.en_td * 0.999, critical.en_td * 1.001], mixture=air)
+    net = near["townsend_alpha_N"] - near["attachment_eta_N"]
+    assert net[0] < 0 < net[1]
+    assert critical.with_three_body_td > critical.en_td
+    nitrogen = calculator.critical_field(mixture={"N2": 1})
+    assert nitrogen.en_td is None and nitrogen.none == "none: no attachment"

@@ -83,14 +83,15 @@ def mixtures(mixture):
     return np.array(rows)
 
 
-def points(en, tgas, pressure, mixture, given):
+def points(en, tgas, pressure, mixture, given, en_name="en"):
     """The points of a table as an (n, 8) array: `given` (an array of shape
     (n, 8), or a table or mapping with the point columns) or the product of
-    the axes, E/N fastest, then Tgas, pressure, mixture."""
+    the axes, E/N (or what en_name says the first axis holds) fastest, then
+    Tgas, pressure, mixture."""
     if given is None:
         if en is None or mixture is None:
-            raise TypeError("a table needs en= and mixture=, or points=")
-        return point_grid(axis("en", en), axis("tgas", DEFAULT_TGAS if tgas is None else tgas),
+            raise TypeError(f"a table needs {en_name}= and mixture=, or points=")
+        return point_grid(axis(en_name, en), axis("tgas", DEFAULT_TGAS if tgas is None else tgas),
                           axis("pressure", DEFAULT_PRESSURE if pressure is None else pressure), mixtures(mixture))
     if any(a is not None for a in (en, tgas, pressure, mixture)):
         raise TypeError("give either points= or the axes en=, tgas=, pressure=, mixture=, not both")

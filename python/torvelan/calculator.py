@@ -1,6 +1,7 @@
 """The calculator: cross sections loaded once, then points and tables."""
 
 import os
+from collections import namedtuple
 
 from . import _arguments, _torvelan
 from .tables import assemble
@@ -20,6 +21,13 @@ def _physics_texts(options):
             raise TypeError(f"physics option {name} must be a text or a number, not {type(value).__name__}")
         texts[name] = value if isinstance(value, str) else repr(value)
     return texts
+
+
+CriticalField = namedtuple("CriticalField", "en_td none with_three_body_td none_with_three_body")
+CriticalField.__doc__ = """The critical field (Td), where alpha/N = eta/N: en_td with the file's
+attachment as it stands (None when there is none, `none` saying why), and
+with_three_body_td with the three-body attachment at the point's gas
+density added (None when there is none or no three-body attachment)."""
 
 
 class Calculator:
@@ -85,8 +93,20 @@ class Calculator:
         return self._for(physics).compute(_arguments.number("en", en), _arguments.number("tgas", tgas),
                                   _arguments.number("pressure", pressure), x)
 
+    def critical_field(self, tgas=_arguments.DEFAULT_TGAS, pressure=_arguments.DEFAULT_PRESSURE, *, mixture,
+                       **physics):
+        """The reduced field where ionisation starts to outweigh attachment,
+        searched from 1 to 2000 Td to 1e-6 relative, as a CriticalField. The
+        pressure only scales the three-body attachment. With the
+        calculator's physics (the command `torvelan critical` uses
+        physics="swarm"). Raises torvelan.Error when a steady state on the
+        way cannot be computed."""
+        x = _arguments.fractions(mixture)
+        return CriticalField(*self._for(physics).critical_field(_arguments.number("tgas", tgas),
+                                                                _arguments.number("pressure", pressure), x))
+
     def table(self, en=None, tgas=None, pressure=None, mixture=None, *, points=None, threads=None, rates=False,
-              **physics):
+              mean_energy=None, **physics):
         """Many points on C++ threads (threads=None: one per core).
 
         The points are the product of en, tgas (default 300 K), pressure
@@ -99,11 +119,23 @@ class Calculator:
         value columns are then NaN. A point is never raised for; a repaired
         one gives a RepairWarning. rates=True adds the k(...) columns.
         Physics options as for Calculator.
+
+        mean_energy= (eV), in place of en, makes each row at the E/N where
+        the mean energy is the one asked for (to 1e-6 relative); a mean
+        energy no E/N from 0 to 10000 Td reaches gives a failed row.
         """
-        grid = _arguments.points(en, tgas, pressure, mixture, points)
+        by_mean_energy = mean_energy is not None
+        if by_mean_energy:
+            if en is not None or points is not None:
+                raise TypeError("give mean_energy= in place of en=, without points=")
+            en = mean_energy
+        grid = _arguments.points(en, tgas, pressure, mixture, points, "mean_energy" if by_mean_energy else "en")
         core = self._for(physics)
-        parts = core.table_rows(grid, _arguments.threads(threads), bool(rates))
-        return assemble(core.columns(bool(rates)), *parts, grid)
+        values, status, repairs = core.table_rows(grid, _arguments.threads(threads), bool(rates), by_mean_energy)
+        if by_mean_energy:
+            grid = grid.copy()
+            grid[:, 0] = values[0]  # repairs named by the E/N found
+        return assemble(core.columns(bool(rates)), values, status, repairs, grid)
 
     def rows(self, points, threads, rates):
         """The parts of a table of an (n, 8) point array, for torvelan.tables.assemble."""

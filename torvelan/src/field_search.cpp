@@ -1,8 +1,10 @@
 #include "detail/field_search.hpp"
 
 #include <cmath>
+#include <exception>
 
 #include "support/number_text.hpp"
+#include "torvelan/errors.hpp"
 
 namespace torvelan::detail {
 
@@ -55,7 +57,14 @@ FieldSearch field_for_mean_energy(const std::function<double(double)>& mean_ener
     double lower = 0.0, below = thermal, upper = 0.0, above = thermal;
     for (double en = 0.01;; en *= 10) {
         en = std::min(en, highest_td);
-        const double value = mean_energy(en);
+        double value = 0.0;
+        try {
+            value = mean_energy(en);
+        } catch (const std::exception& e) {
+            // Beyond the fields the steady state can be computed at.
+            return "no E/N up to " + td(lower) + " reaches a mean energy of " + ev(target) + " (" + ev(below) +
+                   " there); at " + td(en) + ": " + describe(e);
+        }
         ++solves;
         if (near(value)) return FieldFound{en, solves};
         if (value > target) {

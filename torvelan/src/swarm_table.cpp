@@ -1,11 +1,13 @@
 #include "torvelan/swarm_table.hpp"
 
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "detail/in_order.hpp"
 #include "detail/solved_row.hpp"
 #include "torvelan/errors.hpp"
+#include "torvelan/field_search.hpp"
 
 namespace torvelan {
 
@@ -50,6 +52,24 @@ void compute_swarm_table(const SwarmCalculator& calculator, std::size_t count,
                          const SwarmRowSink& sink) {
     detail::compute_in_order<SwarmRow>(
         count, threads, [&](std::size_t k) { return swarm_row(calculator, point(k)); }, sink);
+}
+
+void compute_swarm_rows(std::size_t count, const SwarmRowSource& row, unsigned threads, const SwarmRowSink& sink) {
+    detail::compute_in_order<SwarmRow>(count, threads, row, sink);
+}
+
+SwarmRow swarm_row_at_mean_energy(const SwarmCalculator& calculator, const SwarmPoint& point, double mean_energy_ev) {
+    SwarmPoint at = point;
+    try {
+        at.en_td = field_for_mean_energy(calculator, point, mean_energy_ev);
+    } catch (const std::exception& e) {
+        SwarmRow failed;
+        failed.point = point;
+        failed.point.en_td = std::numeric_limits<double>::quiet_NaN();
+        failed.status = describe(e);
+        return failed;
+    }
+    return swarm_row(calculator, at);
 }
 
 std::vector<std::string> swarm_columns(const SwarmCalculator& calculator, ColumnSet set) {

@@ -1,11 +1,13 @@
 #include "torvelan/table.hpp"
 
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "detail/in_order.hpp"
 #include "detail/solved_row.hpp"
 #include "torvelan/errors.hpp"
+#include "torvelan/field_search.hpp"
 #include "torvelan/finite.hpp"
 #include "torvelan/repair.hpp"
 
@@ -53,6 +55,24 @@ void compute_table(const Calculator& calculator, std::size_t count, const PointS
                    const RowSink& sink) {
     detail::compute_in_order<TableRow>(
         count, threads, [&](std::size_t k) { return table_row(calculator, point(k)); }, sink);
+}
+
+void compute_rows(std::size_t count, const RowSource& row, unsigned threads, const RowSink& sink) {
+    detail::compute_in_order<TableRow>(count, threads, row, sink);
+}
+
+TableRow table_row_at_mean_energy(const Calculator& calculator, const OperatingPoint& point, double mean_energy_ev) {
+    OperatingPoint at = point;
+    try {
+        at.en_td = field_for_mean_energy(calculator, point, mean_energy_ev);
+    } catch (const std::exception& e) {
+        TableRow failed;
+        failed.point = point;
+        failed.point.en_td = std::numeric_limits<double>::quiet_NaN();
+        failed.status = describe(e);
+        return failed;
+    }
+    return table_row(calculator, at);
 }
 
 std::vector<std::string> table_columns(const Calculator& calculator, ColumnSet set) {

@@ -22,6 +22,7 @@ struct TableOutputOptions {
 
 struct TableOptions {
     std::string en;
+    std::string mean_energy;  // --mean-energy VALUES, eV, in place of --en
     std::string tgas = "300";
     std::string pressure = "101325";
     std::vector<std::string> mixtures;  // default: air
@@ -33,7 +34,9 @@ struct TableOptions {
 
 struct SwarmOptions {
     std::string en;
+    std::string mean_energy;  // --mean-energy VALUES, eV, in place of --en
     std::string tgas = "300";
+    std::string pressure = "101325";  // one value: only the three-body attachment column needs it
     std::vector<std::string> mixtures;  // default: air
     std::string cs_file;
     PhysicsFlags physics;
@@ -51,6 +54,14 @@ struct PointOptions {
     std::string eedf_dir;
 };
 
+struct CriticalOptions {
+    std::string tgas = "300";
+    std::string pressure = "101325";  // for the three-body attachment only
+    std::string mixture = "air";
+    std::string cs_file;
+    PhysicsFlags physics;
+};
+
 // The optional columns a --columns LIST asks for: a comma list of
 // "default", "rates", "losses" and "all" (rates and losses). Throws
 // UsageError for anything else.
@@ -59,5 +70,6 @@ torvelan::ColumnSet columns_of(const std::string& list);
 int run_table(const TableOptions& options);
 int run_swarm(const SwarmOptions& options);
 int run_point(const PointOptions& options);
+int run_critical(const CriticalOptions& options);
 
 }  // namespace command

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "torvelan/physics_options.hpp"
 
@@ -18,6 +19,7 @@ struct PhysicsFlags {
     std::string precision;     // --precision X, of the automatic grid
     std::string elastic;       // --elastic exact|sampled
     bool no_superelastic = false;  // --no-superelastic: --superelastic none
+    std::vector<std::string> three_body;  // --three-body SIGNATURE, repeated
 };
 
 // The options the flags give, starting from --physics or else `base`.

@@ -52,6 +52,16 @@ void compute_swarm_table(const SwarmCalculator& calculator, std::size_t count,
                          const std::function<SwarmPoint(std::size_t index)>& point, unsigned threads,
                          const SwarmRowSink& sink);
 
+// Row `index` of a swarm table made by any means; called from the worker
+// threads at once. compute_swarm_rows delivers the rows as
+// compute_swarm_table does.
+using SwarmRowSource = std::function<SwarmRow(std::size_t index)>;
+void compute_swarm_rows(std::size_t count, const SwarmRowSource& row, unsigned threads, const SwarmRowSink& sink);
+
+// The row of a point at the E/N where its mean energy is mean_energy_ev; when
+// no E/N reaches it, a failed row saying why, whose E/N is not a number.
+SwarmRow swarm_row_at_mean_energy(const SwarmCalculator& calculator, const SwarmPoint& point, double mean_energy_ev);
+
 // The column names, with units: EN_Td, Tgas_K, one x_<species> per species,
 // status, iterations, the SWARM_COLUMNS, then with rates one k(<signature>)
 // per rate of the calculator (m³/s) and with losses one loss(<signature>)

@@ -62,6 +62,18 @@ using PointSource = std::function<OperatingPoint(std::size_t index)>;
 void compute_table(const Calculator& calculator, std::size_t count, const PointSource& point, unsigned threads,
                    const RowSink& sink);
 
+// Row `index` of a table made by any means (at a mean energy, say); called
+// from the worker threads at once.
+using RowSource = std::function<TableRow(std::size_t index)>;
+// The rows row(0) ... row(count - 1) on `threads` worker threads, delivered
+// as compute_table delivers them.
+void compute_rows(std::size_t count, const RowSource& row, unsigned threads, const RowSink& sink);
+
+// The row of a point at the E/N where its mean energy is mean_energy_ev
+// (field_for_mean_energy; the point's own E/N is not used); when no E/N
+// reaches it, a failed row saying why, whose E/N is not a number.
+TableRow table_row_at_mean_energy(const Calculator& calculator, const OperatingPoint& point, double mean_energy_ev);
+
 // The column names of a table of the calculator's model, with units:
 // EN_Td, Tgas_K, P_Pa, x_N2 ... x_H2O, status, iterations, alpha_heat ...
 // alpha_12, the SWARM_COLUMNS, then with rates one k(<signature>) per

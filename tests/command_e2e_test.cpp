@@ -413,6 +413,8 @@ TEST(Command, CommandLinesThatCannotBeUsedWriteNothing) {
         {{"swarm", "--mean-energy", "1", "--en", "10"}, "--en excludes --mean-energy" + help},
         {{"table", "--mean-energy", "1", "--resume", "-o", "t600.csv"},
          "--resume cannot continue a table by --mean-energy; compute it again", false},
+        {{"swarm", "--en", "30", "--three-body", "O2 -> O-+O"},
+         "cannot use the cross sections: the cross sections hold no attachment 'O2 -> O-+O' to report as three-body"},
         {{"critical", "--tgas", "300,600"}, "--tgas: '300,600' gives several values; critical takes one", false},
         {{"critical", "--mixture", "Ar=1"},
          "--mixture 'Ar=1': the cross-section file '" + (fs::path(PROGRAM).parent_path() / "CS.dat").string() +

@@ -10,6 +10,7 @@
 #include "detail/physical_checks.hpp"
 #include "detail/physics_solver.hpp"
 #include "detail/steady_state.hpp"
+#include "detail/three_body.hpp"
 #include "point_rates.hpp"
 #include "support/bounded_read.hpp"
 #include "support/errors.hpp"
@@ -136,6 +137,7 @@ Calculator Calculator::with(const PhysicsOptions& physics) const {
     auto made = std::make_shared<Physics>();
     made->options = physics;
     check(physics);
+    detail::require_named_attachments(prepared_->records, physics.three_body);
     if (!physics.is_model()) {
         try {
             // Every target of the file, for the rates of every process;

@@ -7,6 +7,7 @@
 #include "detail/physical_checks.hpp"
 #include "detail/physics_solver.hpp"
 #include "detail/steady_state.hpp"
+#include "detail/three_body.hpp"
 #include "point_rates.hpp"
 #include "support/errors.hpp"
 #include "support/text.hpp"
@@ -63,6 +64,7 @@ struct SwarmCalculator::Prepared {
           physics(std::move(options)),
           signatures(calculator.collisions(), species),
           solver(solver_for(calculator, species, physics)) {
+        detail::require_named_attachments(detail::file_records(calculator), physics.three_body);
         if (!solver) return;
         const std::vector<std::string>& names_there = solver->target_names();
         for (const std::string& s : species)

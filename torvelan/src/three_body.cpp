@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "support/errors.hpp"
+#include "support/text.hpp"
 #include "varnek/collision_set.hpp"
 
 namespace torvelan::detail {
@@ -39,6 +41,19 @@ double three_body_density_unit(const varnek::Process& process, const std::vector
     if (holds_any(comment, {"cm-3", "cm^-3", "cm^{-3}", "cm**-3"})) return 1e-6;
     if (holds_any(comment, {" m-3", " m^-3", " m^{-3}", " m**-3"})) return 1.0;
     return 1e-6;
+}
+
+void require_named_attachments(const std::vector<varnek::ProcessRecord>& records,
+                               const std::vector<std::string>& named) {
+    for (const std::string& signature : named) {
+        const auto [target, product] = varnek::split_signature(signature);
+        const bool found = std::any_of(records.begin(), records.end(), [&](const varnek::ProcessRecord& r) {
+            return r.kind == "ATTACHMENT" && r.target == target && r.product == product;
+        });
+        if (!found)
+            throw support::Failure("the cross sections hold no attachment " + support::text::quoted(signature) +
+                                   " to report as three-body");
+    }
 }
 
 }  // namespace torvelan::detail

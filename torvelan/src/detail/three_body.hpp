@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "varnek/process.hpp"
+#include "varnek/process_record.hpp"
 
 namespace torvelan::detail {
 
@@ -15,5 +16,11 @@ namespace torvelan::detail {
 // process. `named`: signatures of further blocks to take as three-body, in
 // cm^-3.
 double three_body_density_unit(const varnek::Process& process, const std::vector<std::string>& named);
+
+// Fails (support::Failure) naming a signature of `named` that is no
+// attachment among the records: a mistyped name would otherwise leave the
+// column silently without it.
+void require_named_attachments(const std::vector<varnek::ProcessRecord>& records,
+                               const std::vector<std::string>& named);
 
 }  // namespace torvelan::detail

@@ -64,11 +64,11 @@ test-threads: deps
 test-install: release
 	tests/install/check.sh $(BUILD_DIR)
 
-# The extension module and the package, beside main_script, which the Python
+# The extension module and the package, beside main_script and the command, which the Python
 # tests compare with.
 python: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DPython_EXECUTABLE=$(PYTHON)
-	cmake --build $(BUILD_DIR) --target main_script python_package -j $(JOBS)
+	cmake --build $(BUILD_DIR) --target main_script torvelan_command python_package -j $(JOBS)
 
 # The Python package with pytest, after the C++ tests.
 test-python: python

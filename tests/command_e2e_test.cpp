@@ -204,6 +204,26 @@ TEST(Command, TablesByMeanEnergyAndTheCriticalField) {
     EXPECT_EQ(none.out, "critical field (alpha/N = eta/N) of N2=1 at 300 K\n  two-body attachment: none: no attachment\n");
 }
 
+// What a table was computed from: beside a CSV table with --metadata, the
+// same object a JSON table holds; with --version, the shipped set's digest.
+TEST(Command, ProvenanceOfATableAndOfTheProgram) {
+    const TempDir work;
+    const ProgramRun csv = torvelan_in(work, {"table", "--en", "10,100", "-q", "-o", "t.csv", "--metadata", "t.meta.json"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const ProgramRun json = torvelan_in(work, {"table", "--en", "10,100", "-q", "-o", "t.json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(read_file(work / "t.meta.json")),
+              nlohmann::json::parse(read_file(work / "t.json"))["metadata"]);
+    EXPECT_FALSE(fs::exists(work / "t.meta.json.partial"));
+
+    const ProgramRun version = torvelan_in(work, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    const std::string shipped = (fs::path(PROGRAM).parent_path() / "CS.dat").string();
+    const std::string digest = nlohmann::json::parse(read_file(work / "t.json"))["metadata"]["cross_sections"]["sha256"];
+    EXPECT_NE(version.out.find("shipped cross sections: " + shipped + "\n  sha256 " + digest), std::string::npos)
+        << version.out;
+}
+
 TEST(Command, AnInterruptedTableResumesToTheSameBytes) {
     // Cut in FILE itself, or in FILE.partial as an interrupted run leaves it.
     for (const std::string file : {"t.csv", "t.json", "t.csv.partial", "t.json.partial"}) {
@@ -413,6 +433,13 @@ TEST(Command, CommandLinesThatCannotBeUsedWriteNothing) {
         {{"swarm", "--mean-energy", "1", "--en", "10"}, "--en excludes --mean-energy" + help},
         {{"table", "--mean-energy", "1", "--resume", "-o", "t600.csv"},
          "--resume cannot continue a table by --mean-energy; compute it again", false},
+        {{"table", "--en", "100", "--format", "hdf5"}, "an HDF5 table needs a file: -o FILE.h5", false},
+        {{"table", "--en", "100", "-o", "t.csv", "--metadata", "t.csv"}, "--metadata 't.csv' is the table's own file",
+         false},
+        {{"swarm", "--en", "100", "--resume", "-o", "t.h5"}, "--resume cannot continue an HDF5 table; compute it again",
+         false},
+        {{"table", "--en", "100", "-o", "/dev/null", "--format", "hdf5"},
+         "-o '/dev/null': an HDF5 table is written to a regular file", false},
         {{"swarm", "--en", "30", "--three-body", "O2 -> O-+O"},
          "cannot use the cross sections: the cross sections hold no attachment 'O2 -> O-+O' to report as three-body"},
         {{"critical", "--tgas", "300,600"}, "--tgas: '300,600' gives several values; critical takes one", false},

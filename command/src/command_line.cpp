@@ -2,13 +2,19 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "command/exit_status.hpp"
 #include "command/options.hpp"
 #include "command/physics_flags.hpp"
+#include "command/sha256.hpp"
 #include "command/usage_error.hpp"
+#include "support/bounded_read.hpp"
+#include "support/errors.hpp"
 #include "support/text.hpp"
+#include "torvelan/calculator.hpp"
 
 namespace command {
 
@@ -62,10 +68,18 @@ void add_table_output(CLI::App& app, TableOutputOptions& o) {
     app.add_option("-o,--output", o.output, "write the table to FILE instead of standard output")
         ->type_name("FILE")
         ->check(FILE_NAMED);
-    app.add_option("--format", o.format, "csv or json (default: json for a FILE ending in .json, else csv)")
-        ->check(CLI::IsMember({"csv", "json"}));
-    app.add_option("--columns", o.columns, "default, or rates (or all) to add one rate coefficient column per process")
+    app.add_option("--format", o.format,
+                   "csv, json or hdf5 (default: json for a FILE ending in .json, hdf5 for .h5 or .hdf5, else csv)")
+        ->check(CLI::IsMember({"csv", "json", "hdf5"}));
+    app.add_option("--columns", o.columns,
+                   "default; rates for one rate coefficient column per process, losses for one energy-loss "
+                   "coefficient column per process, all for both (a comma list)")
         ->type_name("LIST");
+    app.add_option("--metadata", o.metadata_file,
+                   "write what the table was computed from (program, cross sections, options, points) as JSON to "
+                   "FILE, once the table is whole")
+        ->type_name("FILE")
+        ->check(FILE_NAMED);
     app.add_option("--eedf", o.eedf_dir, "write the EEDF of each point to DIR/point_<row>.csv")
         ->type_name("DIR")
         ->check(DIR_NAMED);
@@ -185,6 +199,22 @@ void add_critical(CLI::App& app, CriticalOptions& o) {
     add_physics_flags(*critical, o.physics, "swarm");
 }
 
+// The version, and the cross sections a run without --cs would use: the
+// program's numbers are those of this pair.
+std::string shipped_set_version() {
+    std::string text = std::string("torvelan ") + TORVELAN_VERSION;
+    const std::optional<std::filesystem::path> shipped = torvelan::shipped_cross_sections();
+    if (!shipped) return text + "\nshipped cross sections: none found beside the program";
+    text += "\nshipped cross sections: " + shipped->string();
+    try {
+        const support::BoundedRead read =
+            support::read_at_most(shipped->string(), torvelan::MAX_CROSS_SECTION_FILE_BYTES);
+        return text + "\n  sha256 " + sha256_hex(read.bytes);
+    } catch (const support::Failure& e) {
+        return text + "\n  " + e.what();
+    }
+}
+
 }  // namespace
 
 int run_command_line(int argc, char** argv) {
@@ -192,7 +222,7 @@ int run_command_line(int argc, char** argv) {
                  "discharges.",
                  "torvelan");
     app.require_subcommand(1);
-    app.set_version_flag("--version", std::string("torvelan ") + TORVELAN_VERSION);
+    app.set_version_flag("--version", shipped_set_version);
     TableOptions table;
     SwarmOptions swarm;
     PointOptions point;

@@ -52,10 +52,32 @@ OutputOptions output_options_of(const TableOutputOptions& o) {
     OutputOptions options;
     if (!o.output.empty()) options.file = o.output;
     options.json = wants_json(options.file, o.format);
+    options.hdf5 = wants_hdf5(options.file, o.format);
     if (!o.eedf_dir.empty()) options.eedf_dir = o.eedf_dir;
+    if (!o.metadata_file.empty()) options.metadata_file = o.metadata_file;
     options.resume = o.resume;
     options.quiet = o.quiet;
     return options;
+}
+
+TableAxis value_axis(const std::string& name, const std::string& units, const std::vector<double>& values) {
+    return {name, units, values, {}, {{name, values}}};
+}
+
+TableAxis first_axis(bool by_mean_energy, const std::vector<double>& values) {
+    if (!by_mean_energy) return value_axis("EN_Td", "Td", values);
+    return {"target_mean_energy_eV", "eV", values, {}, {}};
+}
+
+TableAxis mixture_axis(const std::vector<std::string>& texts, const std::vector<std::string>& species,
+                       const std::vector<std::vector<double>>& fractions) {
+    TableAxis axis{"mixture", "", {}, texts, {}};
+    for (std::size_t s = 0; s < species.size(); ++s) {
+        std::vector<double> along;
+        for (const std::vector<double>& mixture : fractions) along.push_back(mixture[s]);
+        axis.columns.emplace_back("x_" + species[s], std::move(along));
+    }
+    return axis;
 }
 
 }  // namespace command

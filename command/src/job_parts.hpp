@@ -46,4 +46,16 @@ TableShape shape_of(std::vector<std::string> columns);
 
 OutputOptions output_options_of(const TableOutputOptions& o);
 
+// An axis of numbers that is also the table's column `name`.
+TableAxis value_axis(const std::string& name, const std::string& units, const std::vector<double>& values);
+
+// The first axis of a table over E/N ("EN_Td", its column) or over target
+// mean energies ("target_mean_energy_eV", whose E/N each row finds).
+TableAxis first_axis(bool by_mean_energy, const std::vector<double>& values);
+
+// The mixture axis: the mixtures as given on the command line, with the
+// mole-fraction columns ("x_" + species) as the points use them.
+TableAxis mixture_axis(const std::vector<std::string>& texts, const std::vector<std::string>& species,
+                       const std::vector<std::vector<double>>& fractions);
+
 }  // namespace command

@@ -35,14 +35,28 @@ struct PointSet {
     // With --mean-energy, the mean energy (eV) point k is at; its E/N is
     // then searched for and `at` leaves it 0.
     std::function<double(std::size_t)> mean_energy;
+    std::vector<TableAxis> axes;  // slowest first; none for a points file
 };
+
+// The mole fractions of each mixture as the points use them, after repairs.
+std::vector<std::vector<double>> fractions_as_used(const std::vector<torvelan::MoleFractions>& mixtures) {
+    std::vector<std::vector<double>> used;
+    for (const torvelan::MoleFractions& x : mixtures) {
+        const torvelan::MoleFractions repaired = torvelan::checked_point({1.0, 300.0, 101325.0, x}).point.x;
+        std::vector<double> fractions;
+        for (const torvelan::Species& s : torvelan::SPECIES) fractions.push_back(repaired.*s.fraction);
+        used.push_back(std::move(fractions));
+    }
+    return used;
+}
 
 PointSet points_of_axes(const TableOptions& o) {
     const bool by_mean_energy = !o.mean_energy.empty();
     if (o.en.empty() && !by_mean_energy)
         throw UsageError("--en or --mean-energy is required unless --points FILE gives the points");
     std::vector<torvelan::MoleFractions> mixtures;
-    for (const std::string& text : o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures)
+    const std::vector<std::string> texts = o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures;
+    for (const std::string& text : texts)
         mixtures.push_back(parse_option(
             [](const std::string& t) { return model_fractions(parse_mixture(t), t); }, "--mixture", text));
     auto first = by_mean_energy ? parse_mean_energies(o.mean_energy) : parse_option(parse_value_list, "--en", o.en);
@@ -50,6 +64,11 @@ PointSet points_of_axes(const TableOptions& o) {
     auto pressure = parse_option(parse_value_list, "--pressure", o.pressure);
     const std::vector<std::size_t> sizes = {first.size(), tgas.size(), pressure.size(), mixtures.size()};
     const std::size_t count = require_table_size(sizes);
+    std::vector<std::string> species;
+    for (const torvelan::Species& s : torvelan::SPECIES) species.emplace_back(s.name);
+    std::vector<TableAxis> axes = {mixture_axis(texts, species, fractions_as_used(mixtures)),
+                                   value_axis("P_Pa", "Pa", pressure), value_axis("Tgas_K", "K", tgas),
+                                   first_axis(by_mean_energy, first)};
     PointSet set{count,
                  [first, by_mean_energy, tgas = std::move(tgas), pressure = std::move(pressure),
                   mixtures = std::move(mixtures), sizes](std::size_t k) {
@@ -58,7 +77,8 @@ PointSet points_of_axes(const TableOptions& o) {
                                                      pressure[at[2]], mixtures[at[3]]};
                  },
                  std::nullopt,
-                 {}};
+                 {},
+                 std::move(axes)};
     if (by_mean_energy)
         set.mean_energy = [first, sizes](std::size_t k) { return first[axis_positions(k, sizes)[0]]; };
     return set;
@@ -75,7 +95,7 @@ PointSet points_of_file(const std::string& file) {
     if (read.exceeded) throw UsageError("--points " + name + ": the file is larger than 256 MiB");
     try {
         auto points = std::make_shared<const std::vector<torvelan::OperatingPoint>>(parse_points(read.bytes));
-        return {points->size(), [points](std::size_t k) { return (*points)[k]; }, sha256_hex(read.bytes), {}};
+        return {points->size(), [points](std::size_t k) { return (*points)[k]; }, sha256_hex(read.bytes), {}, {}};
     } catch (const UsageError& e) {
         throw UsageError("--points " + name + ": " + e.what());
     }
@@ -97,6 +117,7 @@ int run_table(const TableOptions& o) {
     TableJob job;
     job.shape = shape_of(torvelan::table_columns(calculator, columns));
     job.count = points.count;
+    job.axes = points.axes;
     job.metadata = table_metadata(o, calculator, points.file_sha256);
     job.inputs = {{"cross-section file", calculator.cross_section_file()}};
     if (!o.points_file.empty()) job.inputs.emplace_back("points file", o.points_file);

@@ -22,6 +22,12 @@ namespace {
 
 std::string shown(const fs::path& path) { return support::text::quoted(path.string()); }
 
+void move_file(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error) throw support::Failure("cannot rename " + shown(from) + " to " + shown(to) + ": " + error.message());
+}
+
 [[noreturn]] void unwritable(const fs::path& name, int error) {
     throw UsageError("cannot write " + shown(name) + ": " + std::strerror(error));
 }
@@ -134,19 +140,23 @@ void TableFiles::finish(Output& output) const {
     // A table that replaces an earlier one must be on disk before it does.
     output.close(true);
     if (in_place_) return;
-    const auto move = [](const fs::path& from, const fs::path& to) {
-        std::error_code error;
-        fs::rename(from, to, error);
-        if (error)
-            throw support::Failure("cannot rename " + shown(from) + " to " + shown(to) + ": " + error.message());
-    };
     // Without a record FILE cannot be resumed, which is safer than a record
     // that belongs to another table.
     std::error_code error;
     if (record_ && !fs::remove(record(), error) && error)
         throw support::Failure("cannot remove " + shown(record()) + ": " + error.message());
-    move(partial(), final_);
-    if (record_) move(partial_record(), record());
+    move_file(partial(), final_);
+    if (record_) move_file(partial_record(), record());
+}
+
+void TableFiles::put_in_place() const {
+    const int descriptor = ::open(partial().c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) throw support::Failure("cannot open " + shown(partial()) + ": " + std::strerror(errno));
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+    const int sync_error = errno;
+    ::close(descriptor);
+    if (!synced) throw support::Failure("cannot write " + shown(partial()) + ": " + std::strerror(sync_error));
+    move_file(partial(), final_);
 }
 
 }  // namespace command

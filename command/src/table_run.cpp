@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "command/eedf_file.hpp"
+#include "hdf5_table.hpp"
+#include "metadata_file.hpp"
+#include "point_name.hpp"
 #include "command/exit_status.hpp"
 #include "command/output.hpp"
 #include "command/progress.hpp"
@@ -28,19 +31,6 @@ namespace {
 constexpr std::size_t MAX_RECORD_BYTES = std::size_t{1} << 20;
 
 std::string quoted_path(const std::filesystem::path& path) { return support::text::quoted(path.string()); }
-
-// "point 3 (EN_Td=100, Tgas_K=300, P_Pa=101325)": the row's number, counted
-// from 1, and its values that are not mole fractions.
-std::string point_name(const TableShape& shape, std::size_t index, const std::vector<double>& values) {
-    std::string name = "point " + std::to_string(index + 1) + " (";
-    bool first = true;
-    for (std::size_t c = 0; c < values.size() && c < shape.status_column; ++c) {
-        if (shape.columns[c].starts_with("x_")) continue;
-        name += (first ? "" : ", ") + shape.columns[c] + "=" + number_form(values[c]);
-        first = false;
-    }
-    return name + ")";
-}
 
 // An earlier output read in order, a regular file only: a device such as
 // /dev/zero would never end.
@@ -171,7 +161,13 @@ bool wants_json(const std::optional<std::filesystem::path>& file, const std::str
     return file && file->extension() == ".json";
 }
 
+bool wants_hdf5(const std::optional<std::filesystem::path>& file, const std::string& format) {
+    if (!format.empty()) return format == "hdf5";
+    return file && (file->extension() == ".h5" || file->extension() == ".hdf5");
+}
+
 int write_table(const TableJob& job, const OutputOptions& options) {
+    if (options.hdf5) return write_hdf5_table(job, options);
     const std::unique_ptr<TableFormat> format = options.json ? json_format() : csv_format();
     if (options.resume && !options.file) throw UsageError("--resume needs the table's file, -o FILE");
     const std::string metadata = metadata_line(job.metadata);
@@ -182,6 +178,7 @@ int write_table(const TableJob& job, const OutputOptions& options) {
         files.emplace(*options.file, !format->holds_metadata());
         files->require_writable(job.inputs);
     }
+    if (options.metadata_file) require_metadata_file(*options.metadata_file, options.file, job.inputs);
     if (options.eedf_dir) require_eedf_directory(*options.eedf_dir);
     const Resumed earlier = options.resume ? resumed(job, *format, *files) : Resumed{};
 
@@ -216,6 +213,7 @@ int write_table(const TableJob& job, const OutputOptions& options) {
         } else {
             output.close();
         }
+        if (options.metadata_file) write_metadata_file(*options.metadata_file, job.metadata);
         progress.finish();
 
         if (failed == 0) return exit_status::success;

@@ -22,7 +22,10 @@ POINTS = [
 
 TABLE_COLUMNS = (["EN_Td", "Tgas_K", "P_Pa", "x_N2", "x_O2", "x_NH3", "x_H2", "x_H2O", "status", "iterations",
                   "alpha_heat", "alpha_vib"] + [f"alpha_{k}" for k in range(1, 13)] +
-                 ["mean_energy_eV", "mobility_N", "diffusion_N", "townsend_alpha_N", "attachment_eta_N"])
+                 ["mean_energy_eV", "mobility_N", "diffusion_N", "townsend_alpha_N", "attachment_eta_N",
+                  "drift_velocity_m_s", "characteristic_energy_eV", "effective_ionisation_N",
+                  "three_body_attachment_N", "power_field", "power_elastic", "power_inelastic", "power_attachment",
+                  "power_growth", "power_balance_residual"])
 
 
 def mixture_of(point):

@@ -15,6 +15,7 @@ struct TableOutputOptions {
     std::string format;         // csv or json
     std::string columns;        // --columns LIST
     std::string eedf_dir;       // --eedf DIR
+    std::string metadata_file;  // --metadata FILE
     unsigned threads = 0;       // -j N; 0: one per core
     bool resume = false;
     bool quiet = false;

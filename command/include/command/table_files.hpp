@@ -53,6 +53,9 @@ public:
     // Closes the whole table and puts it (and its record) in place of FILE.
     // Throws support::Failure.
     void finish(Output& output) const;
+    // Puts FILE.partial, written by other means and closed, in place of FILE
+    // once it is on disk. Throws support::Failure.
+    void put_in_place() const;
 
 private:
     std::filesystem::path given_;  // as on the command line, for messages

@@ -43,10 +43,25 @@ FinishedRow finished_row(std::vector<std::optional<double>> values, Row row) {
 
 using FinishedRowSink = std::function<void(std::size_t index, FinishedRow row)>;
 
+// An axis of a table computed over a product of axes.
+struct TableAxis {
+    std::string name;   // its dataset: "EN_Td", "Tgas_K", "P_Pa", "mixture", "target_mean_energy_eV"
+    std::string units;
+    std::vector<double> values;       // along the axis, or
+    std::vector<std::string> labels;  // texts along it (the mixtures as given)
+    // The table's columns that follow this axis alone, with their value at
+    // each position: the axis' own column, the mole fractions of a mixture
+    // as the points use them.
+    std::vector<std::pair<std::string, std::vector<double>>> columns;
+};
+
 // A table to compute and write, of either kind.
 struct TableJob {
     TableShape shape;
     std::size_t count = 0;
+    // Slowest first, row k at the row-major position k of their product;
+    // empty for a table of listed points.
+    std::vector<TableAxis> axes;
     // What the table is computed from, recorded with it for --resume.
     Metadata metadata;
     // The files it is computed from, which the output must not be.
@@ -60,7 +75,9 @@ struct TableJob {
 struct OutputOptions {
     std::optional<std::filesystem::path> file;  // standard output when empty
     bool json = false;
+    bool hdf5 = false;
     std::optional<std::filesystem::path> eedf_dir;
+    std::optional<std::filesystem::path> metadata_file;
     bool resume = false;
     bool quiet = false;
 };
@@ -68,6 +85,8 @@ struct OutputOptions {
 // Whether `file` and `format` ("csv", "json" or empty) ask for JSON: the
 // format when given, else a file name ending in ".json".
 bool wants_json(const std::optional<std::filesystem::path>& file, const std::string& format);
+// Whether they ask for HDF5: the format "hdf5", or a file name ending in ".h5" or ".hdf5".
+bool wants_hdf5(const std::optional<std::filesystem::path>& file, const std::string& format);
 
 // Computes and writes the table: the rows kept from an earlier output when
 // resuming, then each computed row as soon as it and all before it are

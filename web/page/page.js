@@ -24,6 +24,16 @@
     diffusion_N: {label: 'DN', unit: '1/(m s)'},
     townsend_alpha_N: {label: 'α/N', unit: 'm^2'},
     attachment_eta_N: {label: 'η/N', unit: 'm^2'},
+    drift_velocity_m_s: {label: 'drift velocity w', unit: 'm/s'},
+    characteristic_energy_eV: {label: 'D/μ', unit: 'eV'},
+    effective_ionisation_N: {label: '(α − η)/N', unit: 'm^2'},
+    three_body_attachment_N: {label: 'three-body η/N', unit: 'm^2'},
+    power_field: {label: 'power from the field', unit: 'eV m^3/s'},
+    power_elastic: {label: 'power lost in elastic collisions', unit: 'eV m^3/s'},
+    power_inelastic: {label: 'power lost in inelastic collisions', unit: 'eV m^3/s'},
+    power_attachment: {label: 'power lost to attachment', unit: 'eV m^3/s'},
+    power_growth: {label: 'power into growth', unit: 'eV m^3/s'},
+    power_balance_residual: {label: 'power balance residual', unit: ''},
   };
   const quantity = (column) => QUANTITIES[column]
     || (column.startsWith('x_') ? {label: `x(${Plot.formula(column.slice(2))})`, unit: ''}
@@ -44,8 +54,20 @@
       tgas: q.get('tgas') ?? '300',
       pressure: q.get('pressure') ?? '101325',
       mixtures: q.getAll('mixture'),
-      superelastic: q.get('superelastic') !== '0',
+      physics: physicsFromLink(q),
     };
+  }
+
+  // The physics flags of a swarm link, by the command's names and texts
+  // (superelastic=0, of older links, is superelastic=none).
+  function physicsFromLink(q) {
+    const physics = {};
+    for (const input of physicsInputs()) {
+      const text = q.get(input.dataset.flag);
+      if (text !== null && text !== '') physics[input.dataset.flag] = text;
+    }
+    if (physics.superelastic === '0') physics.superelastic = 'none';
+    return physics;
   }
 
   function linkOf(state) {
@@ -57,7 +79,7 @@
     parts.push(part('en', state.en), part('tgas', state.tgas));
     if (state.mode !== 'swarm') parts.push(part('pressure', state.pressure));
     for (const m of state.mixtures) parts.push(part('mixture', m));
-    if (state.mode === 'swarm' && !state.superelastic) parts.push('superelastic=0');
+    if (state.mode === 'swarm') for (const [flag, text] of Object.entries(state.physics)) parts.push(part(flag, text));
     return `${location.pathname}?${parts.join('&')}`;
   }
 
@@ -84,10 +106,16 @@
       (Math.abs(sum - 1) > 1e-8 ? ' — they are divided by their sum before computing (see the warnings after computing).' : '');
   }
 
-  // The swarm options of the form, as the worker hands them to the library.
-  // Further physics options of `torvelan swarm` join here and in #physics.
-  function swarmOptions() {
-    return $('superelastic').checked ? {} : {superelastic: 'none'};
+  // The physics flags of the form, as the worker hands them to the library:
+  // those that are not the command's default.
+  const physicsInputs = () => Array.from(document.querySelectorAll('#physics [data-flag]'));
+  function physicsOfForm() {
+    const physics = {};
+    for (const input of physicsInputs()) {
+      const text = input.value.trim();
+      if (text !== '' && text !== input.dataset.default) physics[input.dataset.flag] = text;
+    }
+    return physics;
   }
 
   function stateOfForm() {
@@ -98,7 +126,7 @@
       tgas: $('tgas').value.trim(),
       pressure: $('pressure').value.trim(),
       mixtures: [m === 'swarm' ? $('swarm-mixture').value.trim() : mixtureOfForm()],
-      ...swarmOptions(),
+      physics: m === 'swarm' ? physicsOfForm() : {},
     };
   }
 
@@ -115,7 +143,10 @@
     if (state.en !== null) $('en').value = state.en;
     $('tgas').value = state.tgas;
     $('pressure').value = state.pressure;
-    $('superelastic').checked = state.superelastic;
+    for (const input of physicsInputs()) {
+      const text = state.physics[input.dataset.flag];
+      input.value = text ?? input.dataset.default ?? '';
+    }
     const more = $('more-mixtures');
     more.hidden = state.mixtures.length < 2;
     more.textContent = `This link holds ${state.mixtures.length} mixtures (${state.mixtures.join(' | ')}); ` +
@@ -179,7 +210,7 @@
     pending = null;
     job = {id: nextId++, mode: state.mode, rows: [], started: performance.now(), selected: 0, finished: false};
     const message = {type: 'run', id: job.id, mode: state.mode, en: state.en, tgas: state.tgas,
-                     pressure: state.pressure, mixtures: state.mixtures, options: swarmOptions()};
+                     pressure: state.pressure, mixtures: state.mixtures, options: state.physics};
     if (state.mode === 'swarm') message.file = {name: file.name, bytes: new Uint8Array(await file.arrayBuffer())};
     setBusy(true);
     $('progress-text').textContent = 'starting…';
@@ -335,9 +366,11 @@
     }));
 
     if (sweep) {
-      // Every number after the iterations that is not a coefficient: the
-      // swarm parameters, one panel each.
-      const swarm = job.columns.slice(column('iterations') + 1).filter((name) => !name.startsWith('alpha_') && !name.startsWith('k('));
+      // Every number after the iterations that is not a coefficient or a
+      // term of the power balance (those are in the table): the swarm
+      // parameters, one panel each.
+      const swarm = job.columns.slice(column('iterations') + 1).filter((name) =>
+        !['alpha_', 'k(', 'loss(', 'power_'].some((start) => name.startsWith(start)));
       for (const name of swarm) {
         const points = rows.map(({row, k}) => [x.of(row, k), valueOf(row, name)]);
         const positive = points.every(([, v]) => v > 0);
@@ -433,7 +466,7 @@
   for (const input of fractionInputs()) input.addEventListener('input', showFractionSum);
   for (const input of document.querySelectorAll('input[name=branching-view]')) input.addEventListener('change', () => job && draw());
   $('cs-file').addEventListener('change', () => {
-    if (pending) start({...pending, ...swarmOptions(), mixtures: [$('swarm-mixture').value.trim()]});
+    if (pending) start({...pending, physics: physicsOfForm(), mixtures: [$('swarm-mixture').value.trim()]});
   });
 
   // A link with inputs computes at once.

@@ -221,13 +221,19 @@ def test_progress_and_cancel(driver, base):
 
 def test_swarm_upload(driver, base, torvelan):
     gas = HERE / "two_level_gas.dat"
-    query = {"mode": "swarm", "en": "1:1000:12", "tgas": "300", "mixture": ["G=1"]}
-    driver.get(link(base, query))
-    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "error").is_displayed())
-    driver.find_element(By.ID, "cs-file").send_keys(str(gas))
-    check(bool(wait_for_results(driver)), "a swarm link computes once its file is chosen")
-    expected = command_csv(torvelan, "swarm", {k: v for k, v in query.items() if k != "mode"}, ["--cs", str(gas)])
-    compare_tables(page_table(driver), rows_of(expected), "the swarm table against torvelan swarm")
+    # The defaults, and physics flags in the link as the command takes them.
+    for flags in ({}, {"superelastic": "none", "grid": "model", "extrapolate": "constant"}):
+        query = {"mode": "swarm", "en": "1:1000:12", "tgas": "300", "mixture": ["G=1"], **flags}
+        driver.get(link(base, query))
+        WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "error").is_displayed())
+        driver.find_element(By.ID, "cs-file").send_keys(str(gas))
+        check(bool(wait_for_results(driver)), f"a swarm link {flags} computes once its file is chosen")
+        options = [text for flag, value in flags.items() for text in (f"--{flag}", value)]
+        expected = command_csv(torvelan, "swarm", query, ["--cs", str(gas), *options])
+        compare_tables(page_table(driver), rows_of(expected), f"the swarm table {flags} against torvelan swarm")
+        shown = urllib.parse.parse_qs(urllib.parse.urlparse(driver.current_url).query)
+        check(all(shown.get(flag) == [value] for flag, value in flags.items()),
+              f"the link keeps the physics flags {flags} ({driver.current_url})")
 
 
 def test_sweep_screenshot_and_speed(driver, base, torvelan, screenshot):

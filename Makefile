@@ -95,7 +95,7 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_DIR) --target solver_bench main_script torvelan_command -j $(JOBS)
 	$(BENCH_DIR)/bench/solver_bench
-	bench/time_runs.sh $(BENCH_DIR)/main_script 31 examples/dry_air_100Td.txt examples/nh3_air_100Td.txt
+	bench/time_runs.sh --switches $(BENCH_DIR)/main_script 31 examples/dry_air_100Td.txt examples/nh3_air_100Td.txt
 	bench/time_table.sh $(BENCH_DIR)/torvelan 5
 
 # Coverage-guided fuzzing of the readers; findings stay in $(FUZZ_DIR)/artifacts.

@@ -10,6 +10,7 @@
 #endif
 
 #include "detail/avx2.hpp"
+#include "support/speed_switches.hpp"
 
 namespace varnek {
 
@@ -110,7 +111,8 @@ bool agrees_with_library() {
 
 bool vectorised() {
 #if defined(__x86_64__)
-    static const bool yes = detail::has_avx2_fma() && agrees_with_library();
+    static const bool yes =
+        detail::has_avx2_fma() && !support::switched_off("BATCHED_EXPM1") && agrees_with_library();
     return yes;
 #else
     return false;

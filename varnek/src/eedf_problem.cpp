@@ -350,6 +350,8 @@ double EedfProblem::mobility(const Eedf& F0, double nu) const {
         y[k] = (DF0 * benergy[k]) / sigma_tilde(sigma_m[k], nu / std::sqrt(benergy[k]));
     }
     // The slope is taken as 0 at both ends; y_0 stays 0 even where sigma_tilde is not finite.
+    // At the top the quotient is still formed, not set to 0: where sigma_tilde
+    // is 0 the method's 0/0 makes the mobility NaN, which the checks then catch.
     y[nb - 1] = (0.0 * benergy[nb - 1]) / sigma_tilde(sigma_m[nb - 1], nu / std::sqrt(benergy[nb - 1]));
     return (-(GAMMA / 3)) * simpson(y, benergy);
 }

@@ -19,6 +19,8 @@ public:
         const double q_lower = l > 0 ? row[l - 1] : 0.0;
         const double q_diag = row[l];
         const double q_upper = l + 1 < n_ ? row[l + 1] : 0.0;
+        // 0 - delta q, not -(delta q): the entry of I + delta A there is 0,
+        // and 0 - 0 is +0 where -(0) would be -0, a different bit pattern.
         for (int c = M_.begin(l); c < q_end_[l]; ++c) row[c] = 0 - delta_ * row[c];
         if (l > 0) row[l - 1] = below(l, q_lower);
         row[l] = diagonal(l, q_diag);
@@ -39,7 +41,7 @@ public:
         }
         const int q_end = q_end_[l];
         const double delta = delta_;
-        for (; c < q_end; ++c) lower[c] = (0 - delta * lower[c]) - factor * upper[c];
+        for (; c < q_end; ++c) lower[c] = (0 - delta * lower[c]) - factor * upper[c];  // +0 as in form()
         for (; c < end; ++c) lower[c] -= factor * upper[c];
     }
 

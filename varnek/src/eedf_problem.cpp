@@ -114,10 +114,7 @@ EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, 
 void Workspace::prepare(const EedfProblem& problem) {
     const auto n = static_cast<std::size_t>(problem.grid_->n);
     const StepPattern& pattern = *problem.pattern_;
-    if (!matrix.has_shape(pattern.row_begin, pattern.room)) {
-        matrix.reshape(pattern.row_begin, pattern.room);
-        matrix_is_zero = true;
-    }
+    matrix.shape(pattern.row_begin, pattern.room);
     for (auto* v : {&g, &qf, &f0, &f1, &y, &G, &q_lower, &q_diag, &q_upper}) v->resize(n);
     sigma_tilde.resize(n + 1);
 }
@@ -131,8 +128,7 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
     if (reactions_.inelastic.empty()) no_inelastic_process();
     log_slopes(*grid_, F0, ws.g);
     ws.ends.prepare(*grid_, ws.g);
-    if (!ws.matrix_is_zero) ws.matrix.clear();  // what the previous step left
-    RowSpanMatrix& M = ws.matrix;
+    RowSpanMatrix& M = ws.matrix.zeroed();
     std::vector<double>& r = ws.r;
     // Per reaction the scattering-in entries, then the scattering-out ones,
     // each added to its matrix entry in that order (see collision_triplets).
@@ -177,9 +173,8 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
 void EedfProblem::step(double delta, Workspace& ws) const {
     const std::vector<double>& f0 = ws.f0;
     assemble_Q(f0, ws);
-    RowSpanMatrix& M = ws.matrix;
+    RowSpanMatrix& M = ws.matrix.in_use();
     ws.f1 = f0;
-    ws.matrix_is_zero = false;
     const StepPattern& pattern = *pattern_;
     if (pattern.hessenberg) {
         // Q F summed for the growth frequency; the rows of
@@ -189,7 +184,7 @@ void EedfProblem::step(double delta, Workspace& ws) const {
         drift_diffusion(nu, ws);
         if (decay_explicit(nu)) decay_on_right(f0, delta, ws);
         solve_step_system(M, pattern.row_end, ws.A, delta, ws.f1);
-        ws.matrix_is_zero = true;  // the elimination leaves it so
+        ws.matrix.give_back_zeroed();  // the elimination leaves it so
     } else {
         // Superelastic collisions scatter electrons up, below the subdiagonal
         // of the step matrix, where the elimination of an upper Hessenberg
@@ -211,7 +206,7 @@ void EedfProblem::step(double delta, Workspace& ws) const {
             ws.f1[l] += delta * gain;
         }
         solve_step_system(M, pattern.row_end, ws.A, delta, ws.f1);
-        ws.matrix_is_zero = true;  // the elimination leaves it so
+        ws.matrix.give_back_zeroed();  // the elimination leaves it so
     }
     const double N = norm(ws.f1, ws.y);
     for (double& v : ws.f1) v = v / N;
@@ -319,11 +314,9 @@ double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
     // step matrix's storage instead of being sorted.
     if (!all_finite(F0)) return growth_over_gamma(F0);
     ws.prepare(*this);
-    if (!ws.matrix_is_zero) ws.matrix.clear();
-    ws.matrix_is_zero = false;
+    RowSpanMatrix& M = ws.matrix.zeroed();
     log_slopes(*grid_, F0, ws.g);
     ws.ends.prepare(*grid_, ws.g);
-    RowSpanMatrix& M = ws.matrix;
     std::vector<double>& r = ws.r;
     for (const Reaction& reaction : reactions_.growth) {  // as collision_triplets orders them
         const Process& process = *reaction.process;
@@ -335,7 +328,7 @@ double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
         for (std::size_t p = 0; p < segments; ++p) M.at(cache.cell[p], cache.cell[p]) += -r[p];
     }
     row_products(M, pattern_->row_begin, pattern_->row_end, F0, ws.qf, [](double) { return 0.0; });
-    ws.matrix_is_zero = true;  // every entry of Q was in a row span and is now 0
+    ws.matrix.give_back_zeroed();  // every entry of Q was in a row span and is now 0
     return sum_of(ws.qf) / GAMMA;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "varnek/scratch_matrix.hpp"
 #include "varnek/anderson_mixing.hpp"
 #include "varnek/drift_diffusion.hpp"
 #include "varnek/eedf.hpp"
@@ -86,8 +87,7 @@ private:
 struct MomentumGrowth {
     double floor = 0.0;  // 0: the plain sum everywhere
 };
-    RowSpanMatrix matrix;  // first Q, then the step matrix, over the pattern's rows
-    bool matrix_is_zero = false;
+    ScratchMatrix matrix;  // first Q, then the step matrix, over the pattern's rows
     EndExponentials ends;
     std::vector<double> g, r, qf, f0, f1, y, sigma_tilde, G, zero_G, a0, a1, q_lower, q_diag, q_upper;
     Tridiagonal A;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "torvelan/operating_point.hpp"
+#include "torvelan/swarm_parameters.hpp"
 
 namespace torvelan {
 
@@ -44,37 +45,13 @@ struct Rate {
     double energy_loss = 0.0;
 };
 
-// Where the power the electrons take from the field goes, per electron and
-// unit gas density, eV m³/s: field = elastic + inelastic + attachment + growth
-// up to the residual of the energy grid.
-struct PowerBalance {
-    double field = 0.0;       // gained from the field, (E/N)² mu N
-    double elastic = 0.0;     // lost in elastic recoil, net of what collisions with the gas give back
-    double inelastic = 0.0;   // lost in excitations and ionisations, net of superelastic gains
-    double attachment = 0.0;  // carried away by the attached electrons
-    double growth = 0.0;      // nu <eps>: the energy of a growing swarm's new electrons (negative when it decays)
-    double residual = 0.0;    // |field - the others| / field, 0 without field
-};
-
-// Everything computed for one operating point.
-struct PointResult {
+// Everything computed for one operating point: the swarm parameters, and
+// what follows.
+struct PointResult : SwarmParameters {
     OperatingPoint point;               // as used, after the repairs
     std::vector<std::string> warnings;  // one text per repair
 
     std::array<double, 14> coefficients{};  // in the order of CHANNELS; they add up to 1
-
-    int iterations = 0;           // steps of the EEDF iteration
-    double error = 0.0;           // its final error
-    double mean_energy = 0.0;     // eV
-    double mobility_N = 0.0;      // reduced mobility mu N, 1/(V m s)
-    double diffusion_N = 0.0;     // reduced diffusion coefficient D N, 1/(m s)
-    double townsend_alpha_N = 0.0;  // reduced Townsend ionisation coefficient alpha/N, m²
-    double attachment_eta_N = 0.0;  // reduced attachment coefficient eta/N, m²
-    double drift_velocity = 0.0;    // w = mu N E/N, m/s
-    double characteristic_energy = 0.0;    // D/mu = D N / mu N, eV
-    double effective_ionisation_N = 0.0;   // (alpha - eta)/N, m²
-    double three_body_attachment_N = 0.0;  // the three-body attachment blocks scaled by the gas density, m²
-    PowerBalance power;                    // eV m³/s
 
     // Every process of the cross-section set with a product, in file order;
     // of several processes with one signature, the first.

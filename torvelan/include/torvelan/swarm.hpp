@@ -24,22 +24,9 @@ struct SwarmPoint {
 };
 
 // The steady EEDF of a swarm point and what follows from it alone.
-struct SwarmResult {
+struct SwarmResult : SwarmParameters {
     SwarmPoint point;                   // as used, after the repairs
     std::vector<std::string> warnings;  // one text per repair
-
-    int iterations = 0;             // steps of the EEDF iteration
-    double error = 0.0;             // its final error
-    double mean_energy = 0.0;       // eV
-    double mobility_N = 0.0;        // reduced mobility mu N, 1/(V m s)
-    double diffusion_N = 0.0;       // reduced diffusion coefficient D N, 1/(m s)
-    double townsend_alpha_N = 0.0;  // reduced Townsend ionisation coefficient alpha/N, m²
-    double attachment_eta_N = 0.0;  // reduced attachment coefficient eta/N, m²
-    double drift_velocity = 0.0;    // w = mu N E/N, m/s
-    double characteristic_energy = 0.0;    // D/mu = D N / mu N, eV
-    double effective_ionisation_N = 0.0;   // (alpha - eta)/N, m²
-    double three_body_attachment_N = 0.0;  // the three-body attachment blocks scaled by the gas density, m²
-    PowerBalance power;                    // eV m³/s
 
     // In the order of SwarmCalculator::rate_signatures().
     std::vector<Rate> rates;  // m³/s

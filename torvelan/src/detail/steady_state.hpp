@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "detail/power_balance.hpp"
+#include "torvelan/swarm_parameters.hpp"
 #include "varnek/eedf.hpp"
 #include "varnek/eedf_problem.hpp"
 #include "varnek/grid.hpp"
@@ -68,9 +69,9 @@ SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek
 double three_body_attachment_N(const SteadyState& steady, double tgas_k, double pressure_pa);
 
 // Copies the convergence figures and swarm parameters of `steady` into a
-// result (a PointResult or a SwarmResult: both carry the same fields).
-template <class Result>
-void take_swarm_parameters(const SteadyState& steady, Result& result, double tgas_k, double pressure_pa) {
+// result (of a PointResult or a SwarmResult).
+inline void take_swarm_parameters(const SteadyState& steady, SwarmParameters& result, double tgas_k,
+                                  double pressure_pa) {
     result.iterations = steady.iterations;
     result.error = steady.error;
     result.mean_energy = steady.mean_energy;

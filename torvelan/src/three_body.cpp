@@ -46,9 +46,9 @@ double three_body_density_unit(const varnek::Process& process, const std::vector
 void require_named_attachments(const std::vector<varnek::ProcessRecord>& records,
                                const std::vector<std::string>& named) {
     for (const std::string& signature : named) {
-        const auto [target, product] = varnek::split_signature(signature);
+        const auto parts = varnek::split_signature(signature);
         const bool found = std::any_of(records.begin(), records.end(), [&](const varnek::ProcessRecord& r) {
-            return r.kind == "ATTACHMENT" && r.target == target && r.product == product;
+            return r.kind == "ATTACHMENT" && r.target == parts.first && r.product == parts.second;
         });
         if (!found)
             throw support::Failure("the cross sections hold no attachment " + support::text::quoted(signature) +

@@ -107,7 +107,8 @@ Sweep Sweep::swarm(const std::string& cs_file, const std::string& en, const std:
     });
 }
 
-std::string Sweep::csv_header() const { return command::csv_format()->header(shape_); }
+// A CSV table keeps its provenance beside it, not in it.
+std::string Sweep::csv_header() const { return command::csv_format()->header(shape_, ""); }
 
 PageRow Sweep::row(std::size_t k) const {
     PageRow page;

@@ -19,7 +19,13 @@ little, and the tails most. A number agrees with the command's when
 |a - b| <= NUMBER_TOLERANCE * max(|a|, |b|) + FLOOR of its column: the
 energy-branching coefficients are fractions of a whole that add up to 1,
 and alpha/N and eta/N below 1e-30 m^2 (ten decades below any cross-section)
-are the round-off of an EEDF tail. The test prints how many numbers are the
+are the round-off of an EEDF tail. The three-body attachment comes from the
+electrons below about 0.1 eV, which from 100 Td up are the low end of the
+EEDF on the grid's finest cells, where the log-slopes of nearly equal
+neighbours lose digits: 1e-28 m^2, a millionth of eta/N there. The power
+balance residual is a difference of nearly equal powers over the field's:
+its floor is the tolerance itself. The swarm's default physics is held
+within SWARM_TOLERANCE (below). The test prints how many numbers are the
 command's text exactly and the largest relative difference.
 """
 import argparse
@@ -45,10 +51,17 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 # How far a number of the page may lie from the command's (see above).
 NUMBER_TOLERANCE = 1e-9
-FLOORS = {"alpha_": 1e-10, "townsend_alpha_N": 1e-30, "attachment_eta_N": 1e-30}
+# The same for the swarm's default physics, whose iteration (Anderson mixing
+# of long steps, on a grid fitted to the point) stops once a step changes the
+# EEDF by less than its tolerance: a last bit elsewhere changes the path and
+# so where it stops, by up to about 1e-7 at 1000 Td, not the fixed point.
+SWARM_TOLERANCE = 1e-6
+FLOORS = {"alpha_": 1e-10, "townsend_alpha_N": 1e-30, "attachment_eta_N": 1e-30, "three_body_attachment_N": 1e-28}
 
 
-def floor_of(column):
+def floor_of(column, tolerance):
+    if column == "power_balance_residual":
+        return tolerance  # a difference over the field's power: the tolerance of the powers
     return next((floor for start, floor in FLOORS.items() if column.startswith(start)), 0.0)
 HERE = Path(__file__).resolve().parent
 AIR_AND_AMMONIA = {"en": "1,10,100,1000", "tgas": "300", "pressure": "101325",
@@ -118,7 +131,7 @@ def wait_for_results(driver, seconds=90):
     return driver.find_elements(By.ID, "results")
 
 
-def compare_tables(page_rows, command_rows, what):
+def compare_tables(page_rows, command_rows, what, tolerance=NUMBER_TOLERANCE):
     """Same header, same texts outside the numbers, numbers within the tolerance."""
     if page_rows[:1] != command_rows[:1] or len(page_rows) != len(command_rows):
         check(False, f"{what}: the header and the row count are the command's")
@@ -137,15 +150,15 @@ def compare_tables(page_rows, command_rows, what):
             else:
                 a, b = float(g), float(w)
                 difference = abs(a - b) / max(abs(a), abs(b))
-                if abs(a - b) > floor_of(name):
+                if abs(a - b) > floor_of(name, tolerance):
                     worst = max(worst, difference)
-                if abs(a - b) <= NUMBER_TOLERANCE * max(abs(a), abs(b)) + floor_of(name):
+                if abs(a - b) <= tolerance * max(abs(a), abs(b)) + floor_of(name, tolerance):
                     close += 1
                 else:
                     problems.append(f"row {r} {name}: {g} != {w} (relative {difference:.1e})")
     print(f"        {what}: {same} cells as the command's text, {close} within the tolerance, "
           f"largest relative difference above the floors {worst:.1e}")
-    check(not problems, f"{what}: every cell is the command's" + ("" if not problems else ": " + "; ".join(problems[:5])))
+    check(not problems, f"{what}: every cell is the command's" + ("" if not problems else ": " + "; ".join(problems[:40])))
 
 
 def rows_of(text):
@@ -230,7 +243,8 @@ def test_swarm_upload(driver, base, torvelan):
         check(bool(wait_for_results(driver)), f"a swarm link {flags} computes once its file is chosen")
         options = [text for flag, value in flags.items() for text in (f"--{flag}", value)]
         expected = command_csv(torvelan, "swarm", query, ["--cs", str(gas), *options])
-        compare_tables(page_table(driver), rows_of(expected), f"the swarm table {flags} against torvelan swarm")
+        compare_tables(page_table(driver), rows_of(expected), f"the swarm table {flags} against torvelan swarm",
+                       SWARM_TOLERANCE if "grid" not in flags else NUMBER_TOLERANCE)
         shown = urllib.parse.parse_qs(urllib.parse.urlparse(driver.current_url).query)
         check(all(shown.get(flag) == [value] for flag, value in flags.items()),
               f"the link keeps the physics flags {flags} ({driver.current_url})")

@@ -32,7 +32,7 @@ deps:
 
 release: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) --target main_script torvelan torvelan_command -j $(JOBS)
+	cmake --build $(BUILD_DIR) --target main_script torvelan torvelan_shared torvelan_command -j $(JOBS)
 
 run: release
 	@# Run in a scratch directory so the report does not land in the source

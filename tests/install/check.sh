@@ -78,6 +78,10 @@ outputs+=("$readme/pkg_config.out")
 python3 "$here/readme_examples.py" compare "$work/output_coefficients.txt" "${outputs[@]}" ||
     fail "README examples differ from main_script"
 echo "install check: the README's examples ($(tr '\n' ' ' <"$work/examples")and pkg-config) agree with main_script"
+# The sample report is main_script's for the parameter file shown with it.
+(cd "$readme" && "$prefix/bin/main_script" sample_params.txt >/dev/null) || fail "the README's parameter file fails"
+diff <(sed 's/ *$//' "$readme/output_coefficients.txt") "$readme/sample_report.txt" >&2 ||
+    fail "the README's sample report is not main_script's for its parameter file"
 
 # A program compiled against the 0.2 headers keeps working with this library.
 abi=$here/../abi
@@ -85,3 +89,19 @@ cc -std=c11 -Wall -I "$abi/include-0.2" "$abi/abi_check.c" -o "$work/abi_check" 
 got=$(LD_LIBRARY_PATH="$prefix/lib" "$work/abi_check") || fail "a program of the 0.2 headers fails: $got"
 [[ $got == "headers 0.2.0, library "*", alpha_heat $expected" ]] || fail "a program of the 0.2 headers: $got"
 echo "install check: $got"
+
+# The Python package: installed whole, with the plots a plain import reaches,
+# or not at all (a build that did not build it).
+package=$(find "$prefix/lib" -type d -path '*-packages/torvelan')
+if [[ -n $package ]]; then
+    # The interpreter the package was built for.
+    python=$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")
+    [[ -f $package/__init__.py ]] && compgen -G "$package/_torvelan*.so" >/dev/null ||
+        fail "an incomplete Python package is installed: $(ls -A "$package" | tr '\n' ' ')"
+    (cd "$work/elsewhere" && PYTHONPATH=$(dirname "$package") MPLBACKEND=Agg "${python:-python3}" -c \
+        'import torvelan; assert callable(torvelan.plot.branching); torvelan.Calculator()') ||
+        fail "the installed Python package does not work"
+    echo "install check: the Python package is installed whole"
+else
+    echo "install check: no Python package installed (none was built)"
+fi

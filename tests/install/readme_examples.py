@@ -3,8 +3,9 @@
     readme_examples.py extract README.md DIR
         writes one project per example into DIR: DIR/<name>/CMakeLists.txt
         (the README's CMake lines for its language) and the example's source
-        under the name those lines give, and DIR/pkg_config.sh, the README's
-        pkg-config lines;
+        under the name those lines give, DIR/pkg_config.sh, the README's
+        pkg-config lines, and the sample report with the parameter file it
+        shows it came from (DIR/sample_params.txt, DIR/sample_report.txt);
     readme_examples.py compare REPORT OUTPUT...
         checks that every coefficient an example printed is the one of
         main_script's REPORT, and that examples printing the same quantity in
@@ -53,6 +54,13 @@ def extract(readme, out):
     if not pkg:
         sys.exit("README: no pkg-config lines")
     (out / "pkg_config.sh").write_text(pkg.group(1).replace("\n    ", "\n") + "\n")
+    section = text[text.index("### Report"):text.index("### Errors and exit status")]
+    indented = re.findall(r"((?:^(?:    .*)?\n)+)", section, re.M)
+    shown = [b for b in ("\n".join(line[4:] for line in block.split("\n")).strip("\n") for block in indented) if b]
+    if len(shown) < 2:
+        sys.exit("README: no parameter file and report in the Report section")
+    (out / "sample_params.txt").write_text(shown[0] + "\n")
+    (out / "sample_report.txt").write_text(shown[1] + "\n")
 
 
 def coefficients(text):

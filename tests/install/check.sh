@@ -36,6 +36,8 @@ expected=$(awk '/alpha_heat/ {print $1}' "$work/output_coefficients.txt")
 [[ $("$prefix/bin/consumer_c") == "alpha_heat $expected" ]] || fail "C consumer differs from main_script"
 [[ $("$prefix/bin/consumer_static" | sed -n 's/^alpha_heat //p') == "$expected" ]] ||
     fail "C++ consumer of the static library differs from main_script"
+grep -q "^caught torvelan::Error: Invalid input: Reduced electric field is negative" <<<"$out" ||
+    fail "the C++ consumer of the shared library does not catch torvelan::Error"
 # The installed command beside them gives the same coefficient.
 got=$("$prefix/bin/torvelan" point --en 100 --mixture air | awk '$1 == "alpha_heat" {print $2}')
 [[ $got == "$expected" ]] || fail "the installed torvelan command differs from main_script: $got"

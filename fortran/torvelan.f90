@@ -28,7 +28,7 @@ module torvelan
     public :: torvelan_result_rate_count, torvelan_result_rate_signature, torvelan_result_rate
     public :: torvelan_result_energy_loss, torvelan_result_rate_index, torvelan_result_rate_by_signature
     public :: torvelan_result_eedf_size, torvelan_result_eedf
-    public :: torvelan_text, torvelan_c_text, torvelan_message, torvelan_with_option
+    public :: torvelan_text, torvelan_c_text, torvelan_message, torvelan_with_option, torvelan_open_file
 
     ! torvelan_status
     integer(c_int), parameter :: TORVELAN_OK = 0, TORVELAN_REPAIRED = 1, TORVELAN_BAD_INPUT = 2, &
@@ -299,6 +299,17 @@ contains
             s(k:k) = buffer(k)
         end do
     end function torvelan_message
+
+    ! A calculator on the cross sections of a file (torvelan_open with a
+    ! Fortran string); c_null_ptr on failure, with the reason in error.
+    function torvelan_open_file(path, error) result(calc)
+        character(len=*), intent(in) :: path
+        character(kind=c_char), intent(out) :: error(:)
+        type(c_ptr) :: calc
+        character(kind=c_char, len=:), allocatable, target :: c_path
+        c_path = torvelan_c_text(path)
+        calc = torvelan_open(c_loc(c_path), error, int(size(error), c_size_t))
+    end function torvelan_open_file
 
     ! A calculator on calc's cross sections with one physics option changed
     ! (names and values as for torvelan_with_options); c_null_ptr on failure,

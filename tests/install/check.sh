@@ -85,6 +85,11 @@ echo "install check: the README's examples ($(tr '\n' ' ' <"$work/examples")and 
 diff <(sed 's/ *$//' "$readme/output_coefficients.txt") "$readme/sample_report.txt" >&2 ||
     fail "the README's sample report is not main_script's for its parameter file"
 
+# The Fortran module beyond the README's example.
+cmake -S "$here/fortran" -B "$work/fortran" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/fortran" >"$work/fortran.log" 2>&1 || { cat "$work/fortran.log" >&2; fail "the Fortran check does not build"; }
+(cd "$work/elsewhere" && "$work/fortran/fortran_check") || fail "the Fortran check fails"
+
 # A program compiled against the 0.2 headers keeps working with this library.
 abi=$here/../abi
 cc -std=c11 -Wall -I "$abi/include-0.2" "$abi/abi_check.c" -o "$work/abi_check" -L "$prefix/lib" -ltorvelan

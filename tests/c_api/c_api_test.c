@@ -159,6 +159,28 @@ static void check_options(const torvelan_calculator *calc) {
         torvelan_result_free(r);
         torvelan_close(swarm);
     }
+    /* Grids far too small for 1000 Td: the solver's failures have their statuses. */
+    const struct {
+        const char *grid;
+        torvelan_status status;
+        const char *message;
+    } failing[] = {
+        {"linear:0.5:10", TORVELAN_FAILED, "unphysical result: mean_energy_eV"},
+        {"linear:1e-3:10", TORVELAN_NOT_CONVERGED, "the EEDF did not converge"},
+    };
+    for (size_t k = 0; k < sizeof failing / sizeof failing[0]; ++k) {
+        const char *name = "grid";
+        torvelan_calculator *small = torvelan_with_options(calc, 1, &name, &failing[k].grid, error, sizeof error);
+        check(small != NULL, "a fixed grid");
+        const torvelan_point strong = {1000.0, 300.0, 101325.0, {0.79, 0.21, 0.0, 0.0, 0.0}};
+        torvelan_point_result *r = NULL;
+        const torvelan_status status = torvelan_compute_result(small, &strong, &r, error, sizeof error);
+        if (status != failing[k].status) fprintf(stderr, "grid %s: status %d, %s\n", failing[k].grid, (int)status, error);
+        check(status == failing[k].status && r == NULL, "the status of the solver's failure");
+        check(strncmp(error, failing[k].message, strlen(failing[k].message)) == 0, "its message");
+        torvelan_close(small);
+    }
+
     const struct {
         const char *name, *value, *message;
     } refused[] = {

@@ -58,6 +58,17 @@ stray=$(grep -v -e '^torvelan_' -e '^TORVELAN_' -e '^torvelan::' -e '^typeinfo \
 ! grep -q 'torvelan::detail::' <<<"$exports" || fail "libtorvelan.so exports torvelan::detail"
 echo "install check: libtorvelan.so.$major exports $(wc -l <<<"$exports") symbols, all of the interfaces"
 
+# The installed headers: the library's, each complete on its own (torvelan.h
+# as C11), and of the solver and helpers only the two error types.
+for header in "$prefix"/include/torvelan/*.hpp; do
+    echo "#include \"torvelan/${header##*/}\"" | c++ -std=c++20 -fsyntax-only -I "$prefix/include" -x c++ - ||
+        fail "the installed ${header##*/} does not compile on its own"
+done
+echo '#include "torvelan/torvelan.h"' | cc -std=c11 -Wall -Werror -fsyntax-only -I "$prefix/include" -x c - ||
+    fail "the installed torvelan.h is not C11"
+others=$(cd "$prefix/include" && find . -type f ! -path './torvelan/*' | sort | tr '\n' ' ')
+[[ $others == "./support/errors.hpp ./varnek/convergence_error.hpp " ]] || fail "headers beside the library's: $others"
+
 # The README's examples as written, each in a project of its own, run from a
 # directory without CS.dat, against main_script's report of the same point.
 readme=$work/readme

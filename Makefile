@@ -32,7 +32,7 @@ deps:
 
 release: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) --target main_script torvelan torvelan_command -j $(JOBS)
+	cmake --build $(BUILD_DIR) --target main_script torvelan torvelan_shared torvelan_command -j $(JOBS)
 
 run: release
 	@# Run in a scratch directory so the report does not land in the source
@@ -60,7 +60,7 @@ test-threads: deps
 	cmake --build $(TSAN_DIR) --target calculator_threads_test -j $(JOBS)
 	cd $(TSAN_DIR) && ctest --output-on-failure
 
-# The Release build installed, and a program built against it with find_package.
+# The Release build installed; programs built against it (find_package, pkg-config, the README's examples).
 test-install: release
 	tests/install/check.sh $(BUILD_DIR)
 

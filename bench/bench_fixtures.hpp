@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "detail/calculator_parts.hpp"
 #include "torvelan/calculator.hpp"
 #include "varnek/collision_set.hpp"
 #include "varnek/constants.hpp"
@@ -37,12 +38,12 @@ inline torvelan::OperatingPoint point(const Mixture& m, double en_td) {
 // The EEDF problem of a mixture at 300 K and the given field, on the
 // calculator's grid and processes.
 inline varnek::EedfProblem problem_for(const Mixture& m, double en_td) {
-    const varnek::CollisionSet& set = calculator().collisions();
+    const varnek::CollisionSet& set = torvelan::detail::CalculatorParts::collisions(calculator());
     std::vector<double> densities(set.targets().size(), 0.0);
     densities[static_cast<std::size_t>(set.index_of("N2"))] = m.x_N2;
     densities[static_cast<std::size_t>(set.index_of("O2"))] = m.x_O2;
     densities[static_cast<std::size_t>(set.index_of("NH3"))] = m.x_NH3;
-    return varnek::EedfProblem(calculator().grid(), varnek::reactions_of(set.targets(), densities),
+    return varnek::EedfProblem(torvelan::detail::CalculatorParts::grid(calculator()), varnek::reactions_of(set.targets(), densities),
                                300 * varnek::KB / varnek::ELECTRONVOLT, en_td * varnek::TOWNSEND);
 }
 

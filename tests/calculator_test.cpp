@@ -3,6 +3,7 @@
 // prescribes, whatever else it has computed before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -161,6 +162,32 @@ std::string quoted(const std::filesystem::path& path) {
     return text;
 }
 }  // namespace
+
+// What a caller learns of the set without the solver's types: the species
+// and blocks of the file as read, and the grid of every point of the model.
+TEST(Calculator, DescribesItsSetAndGrid) {
+    const Calculator& calculator = shipped_calculator();
+    const std::vector<std::string> species = calculator.species();
+    for (const char* name : {"N2", "O2", "NH3", "H2", "H2O"})
+        EXPECT_NE(std::find(species.begin(), species.end(), name), species.end()) << name;
+
+    const std::vector<varnek::ProcessRecord> records = shipped_records();
+    const std::vector<torvelan::ProcessDescription> processes = calculator.processes();
+    ASSERT_EQ(processes.size(), records.size());
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        EXPECT_EQ(processes[k].kind, records[k].kind);
+        EXPECT_EQ(processes[k].threshold_ev, records[k].threshold.value_or(0.0));
+        EXPECT_EQ(processes[k].signature.rfind(records[k].target, 0), 0u) << processes[k].signature;
+    }
+    for (const std::string& signature : calculator.rate_signatures())
+        EXPECT_TRUE(std::any_of(processes.begin(), processes.end(),
+                                [&](const auto& p) { return p.signature == signature; }))
+            << signature;
+
+    const std::vector<double> grid = calculator.energy_grid();
+    EXPECT_EQ(grid.size(), 500u);
+    EXPECT_EQ(grid, calculator.compute(DRY_AIR_100).energy);
+}
 
 TEST(Calculator, BadCrossSectionFilesFailAtConstruction) {
     const TempDir dir;

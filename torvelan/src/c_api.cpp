@@ -1,26 +1,20 @@
 // The C interface: a thin shell over Calculator that turns every exception
 // into a status and a message in the caller's buffer.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <utility>
 
+#include "detail/c_api_support.hpp"
 #include "torvelan/calculator.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/finite.hpp"
 #include "torvelan/torvelan.h"
 
-struct torvelan_calculator {
-    explicit torvelan_calculator(torvelan::Calculator c) : calculator(std::move(c)) {}
-    torvelan::Calculator calculator;
-};
-
-namespace {
+namespace torvelan::detail {
 
 void copy_message(const std::string& message, char* error, size_t error_size) {
     if (error == nullptr || error_size == 0) return;
@@ -29,6 +23,45 @@ void copy_message(const std::string& message, char* error, size_t error_size) {
     error[length] = '\0';
 }
 
+namespace {
+
+bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+torvelan_status failure_status(bool input_stage, char* error, size_t error_size) {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        copy_message("out of memory", error, error_size);
+        return TORVELAN_FAILED;
+    } catch (const ConvergenceError& e) {
+        copy_message(describe(e), error, error_size);
+        return TORVELAN_NOT_CONVERGED;
+    } catch (const Error& e) {
+        const std::string message = describe(e);
+        copy_message(message, error, error_size);
+        if (input_stage) return TORVELAN_BAD_INPUT;
+        // The solver's own failures, told apart from a point it cannot take
+        // (a gas at 0 K) by their messages.
+        if (starts_with(message, "the EEDF did not converge")) return TORVELAN_NOT_CONVERGED;
+        if (starts_with(message, "unphysical result") || starts_with(message, "the coefficients are not all finite"))
+            return TORVELAN_FAILED;
+        return TORVELAN_BAD_INPUT;
+    } catch (const std::exception& e) {
+        copy_message(describe(e), error, error_size);
+    } catch (...) {
+        copy_message("unexpected failure", error, error_size);
+    }
+    return TORVELAN_FAILED;
+}
+
+}  // namespace torvelan::detail
+
+namespace {
+
+using torvelan::detail::copy_message;
+
 // Runs action; on an exception writes its text and returns false.
 template <class Action>
 bool guarded(Action&& action, char* error, size_t error_size) {
@@ -36,12 +69,8 @@ bool guarded(Action&& action, char* error, size_t error_size) {
         action();
         copy_message("", error, error_size);
         return true;
-    } catch (const std::bad_alloc&) {
-        copy_message("out of memory", error, error_size);
-    } catch (const std::exception& e) {
-        copy_message(torvelan::describe(e), error, error_size);
     } catch (...) {
-        copy_message("unexpected failure", error, error_size);
+        torvelan::detail::failure_status(false, error, error_size);
     }
     return false;
 }
@@ -91,5 +120,7 @@ int torvelan_compute(const torvelan_calculator* calc, const torvelan_point* poin
 }
 
 void torvelan_close(torvelan_calculator* calc) { std::unique_ptr<torvelan_calculator>{calc}; }
+
+const char* torvelan_version(void) { return TORVELAN_VERSION_STRING; }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compute_rate/compute_rate.hpp"
+#include "detail/calculator_parts.hpp"
 #include "detail/physical_checks.hpp"
 #include "detail/physics_solver.hpp"
 #include "detail/steady_state.hpp"
@@ -34,7 +35,7 @@ constexpr const char* BUILT_IN_NAME = "CS.dat (built in)";
 
 // The energy grid of every calculation: fine at low energy, where the EEDF
 // varies fastest. The lowest boundary is 1e-10 eV, not 0.
-std::shared_ptr<const varnek::Grid> energy_grid() {
+std::shared_ptr<const varnek::Grid> model_grid() {
     return std::make_shared<const varnek::QuadraticGrid>(1e-10, 100, 500);
 }
 
@@ -109,7 +110,7 @@ struct Calculator::Prepared {
         : path(std::move(cs_path)),
           text(std::move(cs_text)),
           records(read_records(path, text)),
-          grid(energy_grid()),
+          grid(model_grid()),
           collisions(build_collisions(path, records, grid)),
           signatures(collisions) {}
 };
@@ -159,7 +160,13 @@ std::vector<std::string> Calculator::physics_warnings() const {
 }
 
 namespace detail {
-const std::vector<varnek::ProcessRecord>& file_records(const Calculator& calculator) {
+const varnek::CollisionSet& CalculatorParts::collisions(const Calculator& calculator) {
+    return calculator.prepared_->collisions;
+}
+const std::shared_ptr<const varnek::Grid>& CalculatorParts::grid(const Calculator& calculator) {
+    return calculator.prepared_->grid;
+}
+const std::vector<varnek::ProcessRecord>& CalculatorParts::records(const Calculator& calculator) {
     return calculator.prepared_->records;
 }
 }  // namespace detail
@@ -172,8 +179,20 @@ std::vector<std::string> Calculator::rate_signatures() const {
     return signatures;
 }
 
-const varnek::CollisionSet& Calculator::collisions() const { return prepared_->collisions; }
-const std::shared_ptr<const varnek::Grid>& Calculator::grid() const { return prepared_->grid; }
+std::vector<std::string> Calculator::species() const {
+    std::vector<std::string> names;
+    for (const auto& target : prepared_->collisions.targets()) names.push_back(target->name);
+    return names;
+}
+
+std::vector<ProcessDescription> Calculator::processes() const {
+    std::vector<ProcessDescription> described;
+    for (const varnek::ProcessRecord& r : prepared_->records)
+        described.push_back({r.product ? r.target + " -> " + *r.product : r.target, r.kind, r.threshold.value_or(0.0)});
+    return described;
+}
+
+std::vector<double> Calculator::energy_grid() const { return prepared_->grid->c; }
 
 PointResult Calculator::compute(const OperatingPoint& point) const {
     std::vector<std::string> warnings;
@@ -256,7 +275,7 @@ PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
 void require_model_species(const Calculator& calculator) {
     std::vector<std::string> missing;
     for (const auto& [name, fraction] : LOOKUP_ORDER)
-        if (calculator.collisions().index_of(name) < 0) missing.emplace_back(name);
+        if (detail::CalculatorParts::collisions(calculator).index_of(name) < 0) missing.emplace_back(name);
     if (missing.empty()) return;
     std::string names;
     for (std::size_t k = 0; k < missing.size(); ++k)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "detail/calculator_parts.hpp"
 #include "detail/physical_checks.hpp"
 #include "detail/physics_solver.hpp"
 #include "detail/steady_state.hpp"
@@ -37,7 +38,7 @@ std::unique_ptr<detail::PhysicsSolver> solver_for(const Calculator& calculator, 
     check(physics);
     if (physics.is_model()) return nullptr;
     try {
-        return std::make_unique<detail::PhysicsSolver>(detail::file_records(calculator), species, species, physics);
+        return std::make_unique<detail::PhysicsSolver>(detail::CalculatorParts::records(calculator), species, species, physics);
     } catch (const support::Failure& e) {
         throw support::Failure(support::text::quoted(calculator.cross_section_file().string()) + ": " + e.what());
     }
@@ -60,11 +61,11 @@ struct SwarmCalculator::Prepared {
     Prepared(const Calculator& cross_sections, std::vector<std::string> names, PhysicsOptions options)
         : calculator(cross_sections),
           species(std::move(names)),
-          targets(target_positions(calculator.collisions(), species)),
+          targets(target_positions(detail::CalculatorParts::collisions(calculator), species)),
           physics(std::move(options)),
-          signatures(calculator.collisions(), species),
+          signatures(detail::CalculatorParts::collisions(calculator), species),
           solver(solver_for(calculator, species, physics)) {
-        detail::require_named_attachments(detail::file_records(calculator), physics.three_body);
+        detail::require_named_attachments(detail::CalculatorParts::records(calculator), physics.three_body);
         if (!solver) return;
         const std::vector<std::string>& names_there = solver->target_names();
         for (const std::string& s : species)
@@ -112,8 +113,8 @@ SwarmResult SwarmCalculator::solve(const SwarmPoint& point) const {
 }
 
 SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point) const {
-    const varnek::CollisionSet& collisions = calculator.collisions();
-    const std::shared_ptr<const varnek::Grid>& grid = calculator.grid();
+    const varnek::CollisionSet& collisions = detail::CalculatorParts::collisions(calculator);
+    const std::shared_ptr<const varnek::Grid>& grid = detail::CalculatorParts::grid(calculator);
     // Mole fractions as densities, as in Calculator::solve; other targets keep 0.
     std::vector<double> densities(collisions.targets().size(), 0.0);
     for (std::size_t k = 0; k < targets.size(); ++k) densities[targets[k]] = point.fractions[k];

@@ -13,19 +13,21 @@
 #include "torvelan/physics_options.hpp"
 #include "torvelan/point_result.hpp"
 
-namespace varnek {
-class CollisionSet;
-class Grid;
-struct ProcessRecord;
-}  // namespace varnek
-
 namespace torvelan {
 
-class Calculator;
 namespace detail {
-// The blocks of the calculator's cross-section file, as read.
-const std::vector<varnek::ProcessRecord>& file_records(const Calculator& calculator);
+// The solver's objects behind a calculator, for the library's own code.
+struct CalculatorParts;
 }  // namespace detail
+
+// One block of a cross-section file as a caller sees it.
+struct ProcessDescription {
+    std::string signature;    // "TARGET -> PRODUCT", or the target alone for a block without product
+    std::string kind;         // the block's keyword: ELASTIC, EFFECTIVE, EXCITATION, IONIZATION, ATTACHMENT, ...
+    double threshold_ev = 0;  // energy lost in the collision, eV (0 where the block gives none)
+
+    bool operator==(const ProcessDescription&) const = default;
+};
 
 // The largest cross-section file that is read (the shipped one is about 110 kB).
 inline constexpr std::size_t MAX_CROSS_SECTION_FILE_BYTES = 64 * 1024 * 1024;
@@ -73,9 +75,13 @@ public:
     std::string_view cross_section_text() const;
     // The signatures of PointResult::rates, in the same order.
     std::vector<std::string> rate_signatures() const;
-    // The processes of the set, each with its grid cache, and the energy grid.
-    const varnek::CollisionSet& collisions() const;
-    const std::shared_ptr<const varnek::Grid>& grid() const;
+    // The target species of the set, in the order of the file.
+    std::vector<std::string> species() const;
+    // Every block of the file, in its order.
+    std::vector<ProcessDescription> processes() const;
+    // The centres of the cells of the energy grid of the model's physics, eV
+    // (PointResult::energy of every point computed with it).
+    std::vector<double> energy_grid() const;
 
 private:
     struct Prepared;
@@ -83,7 +89,7 @@ private:
     std::shared_ptr<const Prepared> prepared_;
     std::shared_ptr<const Physics> physics_;
     PointResult solve_with_physics(const OperatingPoint& point) const;
-    friend const std::vector<varnek::ProcessRecord>& detail::file_records(const Calculator& calculator);
+    friend struct detail::CalculatorParts;
 };
 
 // Refuses a cross-section set that lacks one of the species the

@@ -105,6 +105,20 @@ def test_several_sweeps_get_a_panel_each_named_by_what_sets_them_apart(sweeps):
     assert "NH3 → NH2 + H" in legend_texts(figure)
 
 
+def test_a_scan_of_mixtures_at_one_en_draws_a_bar_each(calculator):
+    scan = calculator.table(en=100, mixture=[DRY_AIR, NH3_AIR, {"N2": 0.7, "O2": 0.2, "NH3": 0.1}])
+    figure = torvelan.plot.figure(scan)
+    (ax,) = panels(figure)
+    assert [t.get_text() for t in ax.get_xticklabels()] == ["N2 0.79, O2 0.21", "N2 0.75, O2 0.2, NH3 0.05",
+                                                            "N2 0.7, O2 0.2, NH3 0.1"]
+    assert figure._suptitle.get_text() == "Energy branching: Tgas 300 K; P 101325 Pa; E/N 100 Td"
+    # Each bar's fourteen pieces stack to 1.
+    tops = np.array([[bar.get_y() + bar.get_height() for bar in container] for container in ax.containers])
+    assert tops.shape == (14, 3) and np.abs(tops[-1] - 1).max() < 1e-12
+    logged = panels(torvelan.plot.figure(scan, log=True))[0]
+    assert logged.get_yscale() == "log" and "O2 + 2N2 → 2N2O" in [line.get_label() for line in logged.get_lines()]
+
+
 def test_a_single_sweep_function_refuses_several_and_says_how_to_choose(sweeps):
     with pytest.raises(ValueError, match=r"holds 4 E/N sweeps \(N2 0.79, O2 0.21; Tgas 300 K\).*select="):
         torvelan.plot.branching(sweeps)

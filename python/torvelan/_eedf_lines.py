@@ -2,16 +2,11 @@
 
 import numpy as np
 
-from ._lines import DECADES_SHOWN
+from ._lines import DECADES_SHOWN, en_text
 
 # The lowest energy drawn: the gas's own thermal energy at room temperature
 # is 26 meV, so from 1 meV cold and hot EEDFs both show their shape.
 LOWEST_ENERGY = 1e-3
-
-
-def en_text(en):
-    """E/N to three digits, never in exponent form: 2.89, 143, 1000."""
-    return np.format_float_positional(en, precision=3, unique=False, fractional=False, trim="-")
 
 
 def draw_eedf(ax, curves, colours):

@@ -28,6 +28,11 @@ def en_axis(ax, en):
     ax.set_xlabel("E/N (Td)")
 
 
+def en_text(en):
+    """E/N to three digits, never in exponent form: 2.89, 143, 1000."""
+    return np.format_float_positional(en, precision=3, unique=False, fractional=False, trim="-")
+
+
 def palette(count):
     """`count` distinct colours (up to twenty), the ten strong ones first so
     that neighbours differ."""

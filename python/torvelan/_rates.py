@@ -56,7 +56,8 @@ def draw_rates(ax, table, rows, columns):
     en = column(table, "EN_Td", rows)
     values = [column(table, c, rows) for c in columns]
     top = max((np.nanmax(v, initial=0) for v in values), default=0)
-    entries = {k: ax.plot(en, above(v, top * DECADES_SHOWN), color=colour, label=c[2:-1])[0]
+    marker = "." if en.size < 3 else None
+    entries = {k: ax.plot(en, above(v, top * DECADES_SHOWN), color=colour, label=c[2:-1], marker=marker)[0]
                for k, (c, v, colour) in enumerate(zip(columns, values, palette(len(columns))))}
     en_axis(ax, en)
     if top > 0:

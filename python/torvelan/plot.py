@@ -11,8 +11,9 @@ import numpy as np
 from . import _eedf_files, _panels, _sweeps
 from ._branching import CHANNEL_NAMES, LOG_FLOOR, channel_label, draw_branching
 from ._eedf_lines import colours_by_en, draw_eedf
-from ._lines import legend_beside, new_axes, readable, sorted_legend
+from ._lines import en_text, legend_beside, new_axes, readable, sorted_legend
 from ._rates import MOST_RATES, chosen_rates, draw_rates, rate_columns
+from ._scan import MOST_BARS, draw_scan
 from ._swarm import SWARM_PANELS, swarm_figure
 
 __all__ = ["CHANNEL_NAMES", "KINDS", "LOG_FLOOR", "MOST_EEDFS", "MOST_RATES", "MOST_SWEEPS", "SWARM_PANELS",
@@ -51,7 +52,11 @@ def branching(table, ax=None, *, log=False):
     E/N: stacked, filling 0 to 1, or with log=True as lines on a log axis
     down to 1e-6. Returns the axes."""
     sweep, ax = _one_sweep(table, ax, (9, 5))
-    legend_beside(ax, draw_branching(ax, table, sweep.rows, log))
+    if sweep.rows.size == 1:
+        entries, _ = draw_scan(ax, table, [sweep], [f"{en_text(table['EN_Td'][sweep.rows[0]])} Td"], log)
+    else:
+        entries = draw_branching(ax, table, sweep.rows, log)
+    legend_beside(ax, entries)
     readable(ax)
     return ax
 
@@ -131,13 +136,17 @@ def figure(table, kind="branching", *, select=None, log=False, processes=None, e
     "branching" (log=True: as lines on a log axis), "rates" (processes:
     texts that pick rate columns, else the ten largest) or "eedf" (eedf_dir:
     the directory of `torvelan table --eedf`); or "swarm", one line per
-    sweep. `select` picks rows as select() does. The title names what the
+    sweep. `select` picks rows as select() does. A table whose sweeps hold
+    one point each (a scan of mixtures at one E/N) has its branching drawn
+    as a bar per point in one panel. The title names what the
     sweeps share, each panel what sets it apart. Returns the figure."""
     _check_options(kind, log, processes, eedf_dir)
     found = _sweeps.sweeps(table, None if select is None else _sweeps.selected_rows(table, select))
     if kind == "swarm":
         _require_few(found, "lines")
         return swarm_figure(table, found, KINDS[kind])
+    if kind == "branching" and all(s.rows.size == 1 for s in found):
+        return _scan_figure(table, found, log)
     _require_few(found, "panels")
     if kind == "branching":
         def draw(ax, sweep):
@@ -155,6 +164,21 @@ def figure(table, kind="branching", *, select=None, log=False, processes=None, e
             return draw_eedf(ax, curves[id(sweep)], colours)
     return _panel_figure(found, draw, KINDS[kind], legend_title="E/N" if kind == "eedf" else None,
                          share=kind != "eedf")
+
+
+def _scan_figure(table, found, log):
+    """The branching of sweeps of one point each, a bar (or a column of
+    markers) per sweep in one panel."""
+    if len(found) > MOST_BARS:
+        raise ValueError(f"the table holds {len(found)} points of different mixture, Tgas or pressure; a picture "
+                         f"draws at most {MOST_BARS}: choose some with select= (--select)")
+    shared, labels = _sweeps.names(found)
+    fig, (ax,), legend_axes = _panels.grid(1, legend=True, panel_size=(max(6.5, 0.7 * len(found)), 4.5))
+    entries, en_title = draw_scan(ax, table, found, labels, log)
+    _panels.shared_legend(legend_axes, *sorted_legend(entries))
+    fig.suptitle(f"{KINDS['branching']}: " + "; ".join(t for t in (shared, en_title) if t))
+    readable(ax)
+    return fig
 
 
 def _panel_figure(found, draw, title, legend_title, share):

@@ -289,6 +289,18 @@ TEST(Command, RepairWarningsOfDifferentPointsAreToldApart) {
                            renormalised);
 }
 
+TEST(Command, TheRepairsOfATableThatBreaksOffAreToldAllTheSame) {
+    const TempDir work;
+    fs::create_directories(work / "e" / "point_3.csv");  // the EEDF of the third point cannot be written
+    const ProgramRun broken = torvelan_in(work, {"table", "--en", "20,30,40", "--mixture", "N2=0.8,O2=0.3", "-j",
+                                                 "1", "-o", "t.csv", "--eedf", "e"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err,
+              "torvelan: warning: points 1\u20132: The sum of the mole fraction is not equal to 1 (1.1). The mole "
+              "fractions have been renormalized automatically.\ntorvelan: cannot write 'e/point_3.csv': Is a "
+              "directory\n");
+}
+
 TEST(Command, AnEarlierTableSurvivesARunThatBreaksOff) {
     const TempDir work;
     const std::vector<std::string> table = {"table", "--en", "20,60,200", "-j", "1", "-o", "t.csv", "--eedf", "e", "-q"};

@@ -202,8 +202,8 @@ int write_table(const TableJob& job, const OutputOptions& options) {
     if (earlier.plan.kept_bytes == 0) output.write(format->header(job.shape, metadata));
 
     Progress progress(job.count, earlier.plan.kept_rows, !options.quiet && standard_error_is_terminal());
+    Warnings warnings(job.shape, *format, progress, !options.quiet);
     try {
-        Warnings warnings(job.shape, *format, progress, !options.quiet);
         for (std::size_t k = 0; k < earlier.plan.kept_rows; ++k) {
             const CheckedRow kept = job.checked(k);
             warnings.add(k, kept.point_values, kept.warnings);
@@ -237,6 +237,7 @@ int write_table(const TableJob& job, const OutputOptions& options) {
         return exit_status::point_failed;
     } catch (...) {
         progress.clear();  // the message that follows gets a line of its own
+        warnings.finish();  // the repairs of the rows written so far are told all the same
         throw;
     }
 }

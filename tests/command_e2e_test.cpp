@@ -255,24 +255,70 @@ TEST(Command, AnInterruptedTableResumesToTheSameBytes) {
     }
 }
 
-TEST(Command, RepairWarningsGoToStandardErrorAndIntoTheJsonTable) {
+TEST(Command, RateColumnsWithACommaAreQuotedAndTheTableResumes) {
     const TempDir work;
-    const std::vector<std::string> table = {"table", "--en", "20,30", "--mixture", "N2=0.8,O2=0.3", "-o", "t.json", "-q"};
+    const std::vector<std::string> table = {"table", "--en", "20,60", "--columns", "rates", "-o", "t.csv", "-q"};
+    ASSERT_EQ(torvelan_in(work, table).status, 0);
+    const std::string whole = read_file(work / "t.csv");
+    EXPECT_NE(whole.substr(0, whole.find('\n')).find(",\"k(N2 -> N2(A3,v0-4))\","), std::string::npos);
+    work.write("t.csv", whole.substr(0, whole.find("\n60,") + 1));
+    auto resume = table;
+    resume.push_back("--resume");
+    ASSERT_EQ(torvelan_in(work, resume).status, 0);
+    EXPECT_EQ(read_file(work / "t.csv"), whole);
+}
+
+TEST(Command, RepairWarningsGoToStandardErrorOncePerRunAndIntoTheJsonTable) {
+    const TempDir work;
+    const std::vector<std::string> table = {"table", "--en", "20,30,40", "--mixture", "N2=0.8,O2=0.3", "-o", "t.json"};
     const ProgramRun run = torvelan_in(work, table);
     ASSERT_EQ(run.status, 0);
     const std::string warning = "The sum of the mole fraction is not equal to 1 (1.1). The mole fractions have been "
                                 "renormalized automatically.";
+    // The same repair at every point is told once; JSON keeps one entry per point.
+    EXPECT_EQ(run.err, "torvelan: warning: points 1\u20133: " + warning + "\n");
     const std::vector<std::string> expected = {"point 1 (EN_Td=20, Tgas_K=300, P_Pa=101325): " + warning,
-                                               "point 2 (EN_Td=30, Tgas_K=300, P_Pa=101325): " + warning};
-    EXPECT_EQ(run.err, "torvelan: warning: " + expected[0] + "\ntorvelan: warning: " + expected[1] + "\n");
+                                               "point 2 (EN_Td=30, Tgas_K=300, P_Pa=101325): " + warning,
+                                               "point 3 (EN_Td=40, Tgas_K=300, P_Pa=101325): " + warning};
     const std::string whole = read_file(work / "t.json");
     EXPECT_EQ(nlohmann::json::parse(whole)["warnings"], nlohmann::json(expected));
-    // A resumed table tells the warnings of its kept rows again.
+    // A resumed table tells the warnings of its kept rows again, in the same run.
     work.write("t.json", whole.substr(0, whole.find("\n[30,") + 1));
     auto resume = table;
     resume.push_back("--resume");
     EXPECT_EQ(torvelan_in(work, resume).err, run.err);
     EXPECT_EQ(read_file(work / "t.json"), whole);
+    // Quiet: nothing on standard error, the same table.
+    auto quiet = table;
+    quiet.push_back("-q");
+    const ProgramRun hushed = torvelan_in(work, quiet);
+    EXPECT_EQ(hushed.status, 0);
+    EXPECT_EQ(hushed.err, "");
+    EXPECT_EQ(read_file(work / "t.json"), whole);
+}
+
+TEST(Command, RepairWarningsOfDifferentPointsAreToldApart) {
+    const TempDir work;
+    const ProgramRun run = torvelan_in(work, {"table", "--en", "20,30", "--mixture", "N2=0.8,O2=0.3", "--mixture",
+                                              "air", "--mixture", "N2=0.8,O2=0.25", "-o", "t.csv"});
+    ASSERT_EQ(run.status, 0);
+    const std::string renormalised = ". The mole fractions have been renormalized automatically.\n";
+    EXPECT_EQ(run.err, "torvelan: warning: points 1\u20132: The sum of the mole fraction is not equal to 1 (1.1)" +
+                           renormalised +
+                           "torvelan: warning: points 5\u20136: The sum of the mole fraction is not equal to 1 (1.05)" +
+                           renormalised);
+}
+
+TEST(Command, TheRepairsOfATableThatBreaksOffAreToldAllTheSame) {
+    const TempDir work;
+    fs::create_directories(work / "e" / "point_3.csv");  // the EEDF of the third point cannot be written
+    const ProgramRun broken = torvelan_in(work, {"table", "--en", "20,30,40", "--mixture", "N2=0.8,O2=0.3", "-j",
+                                                 "1", "-o", "t.csv", "--eedf", "e"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err,
+              "torvelan: warning: points 1\u20132: The sum of the mole fraction is not equal to 1 (1.1). The mole "
+              "fractions have been renormalized automatically.\ntorvelan: cannot write 'e/point_3.csv': Is a "
+              "directory\n");
 }
 
 TEST(Command, AnEarlierTableSurvivesARunThatBreaksOff) {

@@ -85,7 +85,7 @@ void add_table_output(CLI::App& app, TableOutputOptions& o) {
         ->check(DIR_NAMED);
     app.add_option("-j,--jobs", o.threads, "worker threads (default: one per core)")->type_name("N")->check(THREAD_COUNT);
     app.add_flag("--resume", o.resume, "keep the finished rows of an interrupted -o FILE and compute the rest");
-    app.add_flag("-q,--quiet", o.quiet, "no progress bar");
+    app.add_flag("-q,--quiet", o.quiet, "no progress bar and no warnings (JSON keeps them)");
 }
 
 void add_physics_flags(CLI::App& app, PhysicsFlags& f, const std::string& base) {

@@ -13,6 +13,7 @@
 #include "command/exit_status.hpp"
 #include "command/progress.hpp"
 #include "command/usage_error.hpp"
+#include "command/warning_runs.hpp"
 #include "hdf5_file.hpp"
 #include "metadata_file.hpp"
 #include "point_name.hpp"
@@ -224,6 +225,15 @@ int write_hdf5_table(const TableJob& job, const OutputOptions& options) {
     if (options.eedf_dir) make_eedf_directory(*options.eedf_dir);
 
     Progress progress(job.count, 0, !options.quiet && standard_error_is_terminal());
+    // The repairs go to the file point by point and to standard error in
+    // runs of points that tell the same, unless quiet.
+    WarningRuns runs;
+    const auto tell = [&](const std::vector<WarningRun>& ended) {
+        if (options.quiet || ended.empty()) return;
+        progress.clear();
+        for (const WarningRun& run : ended) std::fprintf(stderr, "torvelan: warning: %s\n", run_message(run).c_str());
+        std::fflush(stderr);
+    };
     RowQueue<Done> queue(WAITING_ROWS);
     std::size_t failed = 0;
     try {
@@ -245,18 +255,15 @@ int write_hdf5_table(const TableJob& job, const OutputOptions& options) {
                     write_eedf_file(*options.eedf_dir, done->index + 1, row.energy, row.eedf);
                 table.add(done->index, row.row);
                 if (row.row.status != "ok") ++failed;
+                std::string name;
                 if (!row.warnings.empty()) {
                     std::vector<double> point_values;
                     for (std::size_t c = 0; c < job.shape.status_column; ++c)
                         point_values.push_back(row.row.values[c].value_or(0.0));
-                    const std::string name = point_name(job.shape, done->index, point_values);
-                    progress.clear();
-                    for (const std::string& text : row.warnings) {
-                        std::fprintf(stderr, "torvelan: warning: %s: %s\n", name.c_str(), text.c_str());
-                        table.add_warning(name + ": " + text);
-                    }
-                    std::fflush(stderr);
+                    name = point_name(job.shape, done->index, point_values);
+                    for (const std::string& text : row.warnings) table.add_warning(name + ": " + text);
                 }
+                tell(runs.add(done->index, name, row.warnings));
                 progress.point_done();
             }
         } catch (...) {
@@ -265,11 +272,13 @@ int write_hdf5_table(const TableJob& job, const OutputOptions& options) {
         }
         computing.join();
         queue.rethrow();
+        tell(runs.finish());
         table.finish();
         files.put_in_place();
         if (options.metadata_file) write_metadata_file(*options.metadata_file, job.metadata);
         progress.finish();
     } catch (...) {
+        tell(runs.finish());  // the repairs of the rows computed before the failure
         progress.clear();
         std::error_code ignored;
         std::filesystem::remove(files.partial(), ignored);

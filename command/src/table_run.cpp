@@ -17,6 +17,7 @@
 #include "command/progress.hpp"
 #include "command/resume.hpp"
 #include "command/usage_error.hpp"
+#include "command/warning_runs.hpp"
 #include "number_form.hpp"
 #include "support/bounded_read.hpp"
 #include "support/errors.hpp"
@@ -95,25 +96,27 @@ Resumed resumed(const TableJob& job, const TableFormat& format, const TableFiles
     }
 }
 
-// The warnings of the table: on standard error as they come, and kept for a
-// format that holds them in a temporary file, so that a table of many
-// repaired points does not hold them all in memory.
+// The warnings of the table: on standard error unless quiet, a text that
+// consecutive points repeat told once for the run of them (when the run
+// ends), and each kept as it comes for a format that holds them, in a
+// temporary file, so that a table of many repaired points does not hold
+// them all in memory.
 class Warnings {
 public:
-    Warnings(const TableShape& shape, const TableFormat& format, Progress& progress)
-        : shape_(shape), format_(format), progress_(progress) {}
+    Warnings(const TableShape& shape, const TableFormat& format, Progress& progress, bool shown)
+        : shape_(shape), format_(format), progress_(progress), shown_(shown) {}
 
     void add(std::size_t index, const std::vector<double>& values, const std::vector<std::string>& texts) {
-        if (texts.empty()) return;
-        progress_.clear();
+        const std::string point = texts.empty() ? std::string() : point_name(shape_, index, values);
         for (const std::string& text : texts) {
-            const std::string warning = point_name(shape_, index, values) + ": " + text;
-            std::fprintf(stderr, "torvelan: warning: %s\n", warning.c_str());
-            if (format_.holds_warnings()) keep(format_.footer_warning(count_, warning));
+            if (format_.holds_warnings()) keep(format_.footer_warning(count_, point + ": " + text));
             ++count_;
         }
-        std::fflush(stderr);
+        tell(runs_.add(index, point, texts));
     }
+
+    // The runs still open, once the last point is in.
+    void finish() { tell(runs_.finish()); }
 
     void write_footer(Output& output) {
         output.write(format_.footer_start());
@@ -132,6 +135,13 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
+    void tell(const std::vector<WarningRun>& runs) {
+        if (!shown_ || runs.empty()) return;
+        progress_.clear();
+        for (const WarningRun& run : runs) std::fprintf(stderr, "torvelan: warning: %s\n", run_message(run).c_str());
+        std::fflush(stderr);
+    }
+
     void keep(const std::string& text) {
         if (!kept_) kept_.reset(std::tmpfile());
         if (!kept_ || std::fwrite(text.data(), 1, text.size(), kept_.get()) != text.size())
@@ -141,6 +151,8 @@ private:
     const TableShape& shape_;
     const TableFormat& format_;
     Progress& progress_;
+    bool shown_;
+    WarningRuns runs_;
     std::unique_ptr<std::FILE, Close> kept_;
     std::size_t count_ = 0;
 };
@@ -187,8 +199,8 @@ int write_table(const TableJob& job, const OutputOptions& options) {
     if (earlier.plan.kept_bytes == 0) output.write(format->header(job.shape, metadata));
 
     Progress progress(job.count, earlier.plan.kept_rows, !options.quiet && standard_error_is_terminal());
+    Warnings warnings(job.shape, *format, progress, !options.quiet);
     try {
-        Warnings warnings(job.shape, *format, progress);
         for (std::size_t k = 0; k < earlier.plan.kept_rows; ++k) {
             const CheckedRow kept = job.checked(k);
             warnings.add(k, kept.point_values, kept.warnings);
@@ -207,6 +219,7 @@ int write_table(const TableJob& job, const OutputOptions& options) {
             progress.point_done();
         });
         if (!options.file) progress.clear();
+        warnings.finish();
         warnings.write_footer(output);
         if (files) {
             files->finish(output);
@@ -222,6 +235,7 @@ int write_table(const TableJob& job, const OutputOptions& options) {
         return exit_status::point_failed;
     } catch (...) {
         progress.clear();  // the message that follows gets a line of its own
+        warnings.finish();  // the repairs of the rows written so far are told all the same
         throw;
     }
 }

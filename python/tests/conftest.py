@@ -21,6 +21,10 @@ SHIPPED_CS = pathlib.Path(__file__).resolve().parents[2] / "data" / "CS.dat"
 MAIN_SCRIPT = pathlib.Path(os.environ.get("TORVELAN_MAIN_SCRIPT",
                                           pathlib.Path(torvelan.__file__).resolve().parents[2] / "main_script"))
 
+# The torvelan command of the same build tree.
+TORVELAN_COMMAND = pathlib.Path(os.environ.get("TORVELAN_COMMAND",
+                                               pathlib.Path(torvelan.__file__).resolve().parents[2] / "torvelan"))
+
 
 @pytest.fixture(scope="session")
 def calculator():

@@ -90,8 +90,9 @@ bool wants_hdf5(const std::optional<std::filesystem::path>& file, const std::str
 
 // Computes and writes the table: the rows kept from an earlier output when
 // resuming, then each computed row as soon as it and all before it are
-// done; every repair as a warning on standard error; a progress bar on a
-// terminal unless quiet. A file output is whole before it replaces an
+// done; the repairs as warnings on standard error, consecutive points with
+// the same repair told once as a run, and a progress bar on a terminal,
+// both unless quiet. A file output is whole before it replaces an
 // earlier one (see TableFiles). Returns the exit status. Throws UsageError
 // for options that cannot be used, before anything is written.
 int write_table(const TableJob& job, const OutputOptions& options);

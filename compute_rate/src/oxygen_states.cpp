@@ -4,20 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "compute_rate/compute_rate.hpp"
-#include "detail/balances.hpp"
-#include "detail/division.hpp"
-#include "support/libm.hpp"
+#include "detail/balance_terms.hpp"
 
 namespace compute_rate {
-
-using detail::Balances;
-using detail::over_gas_temperature;
-using detail::over_number_density;
-using detail::State;
-using detail::transfer;
-using detail::UNUSED;
-using support::lib_pow;
 
 namespace {
 const std::string O2_O1S = "O2 -> O + O(1S)", O2_O1D = "O2 -> O + O(1D)", O2_STAR = "O2 -> O2*";

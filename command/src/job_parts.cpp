@@ -23,6 +23,12 @@ std::vector<double> parse_mean_energies(const std::string& text) {
     return values;
 }
 
+void require_warm_start_on_en(bool warm_start, bool by_mean_energy) {
+    if (warm_start && by_mean_energy)
+        throw UsageError("--warm-start starts each E/N of a sweep from the one before; a table by --mean-energy "
+                         "searches its E/N and has no such sweep");
+}
+
 std::size_t require_table_size(const std::vector<std::size_t>& axis_sizes) {
     std::size_t points = 1;
     for (const std::size_t size : axis_sizes) {

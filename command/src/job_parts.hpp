@@ -33,6 +33,10 @@ double single_value(const char* option, const std::string& text, const char* tak
 // above 0 eV.
 std::vector<double> parse_mean_energies(const std::string& text);
 
+// Refuses --warm-start for a table by --mean-energy: its rows are not a
+// sweep of E/N.
+void require_warm_start_on_en(bool warm_start, bool by_mean_energy);
+
 // Refuses a product of axes larger than MAX_TABLE_POINTS; returns its size.
 std::size_t require_table_size(const std::vector<std::size_t>& axis_sizes);
 

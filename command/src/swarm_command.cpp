@@ -34,6 +34,7 @@ int run_swarm(const SwarmOptions& o) {
     const torvelan::ColumnSet columns = columns_of(o.out.columns);
     const bool by_mean_energy = !o.mean_energy.empty();
     if (o.en.empty() && !by_mean_energy) throw UsageError("--en or --mean-energy is required");
+    require_warm_start_on_en(o.warm_start, by_mean_energy);
     if (by_mean_energy && o.out.resume)
         throw UsageError("--resume cannot continue a table by --mean-energy; compute it again");
     // E/N, or the mean energies whose E/N is searched for.
@@ -75,12 +76,17 @@ int run_swarm(const SwarmOptions& o) {
         return torvelan::swarm_row_at_mean_energy(swarm, point(k), first[axis_positions(k, sizes)[0]]);
     };
     job.compute = [&](std::size_t start, const FinishedRowSink& sink) {
+        const torvelan::SwarmRowSink finished = [&](std::size_t k, torvelan::SwarmRow done) {
+            auto values = torvelan::swarm_row_values(done, columns, rate_count);
+            sink(k, finished_row(std::move(values), std::move(done)));
+        };
+        if (o.warm_start) {
+            torvelan::compute_warm_swarm_table(swarm, start, count, point, o.out.threads, finished);
+            return;
+        }
         torvelan::compute_swarm_rows(
             count - start, [&](std::size_t k) { return row(start + k); }, o.out.threads,
-            [&](std::size_t k, torvelan::SwarmRow done) {
-                auto values = torvelan::swarm_row_values(done, columns, rate_count);
-                sink(start + k, finished_row(std::move(values), std::move(done)));
-            });
+            [&](std::size_t k, torvelan::SwarmRow done) { finished(start + k, std::move(done)); });
     };
     return write_table(job, output_options_of(o.out));
 }

@@ -9,6 +9,7 @@
 #include "compute_rate/compute_rate.hpp"
 #include "detail/physical_checks.hpp"
 #include "detail/physics_solver.hpp"
+#include "detail/start.hpp"
 #include "detail/steady_state.hpp"
 #include "detail/three_body.hpp"
 #include "point_rates.hpp"
@@ -183,8 +184,14 @@ PointResult Calculator::compute(const OperatingPoint& point) const {
     return result;
 }
 
-PointResult Calculator::solve(const OperatingPoint& point) const {
-    if (physics_->solver) return solve_with_physics(point);
+PointResult Calculator::solve(const OperatingPoint& point) const { return solve_from(point, nullptr); }
+
+PointResult Calculator::solve(const OperatingPoint& point, const StartingEedf& start) const {
+    return solve_from(point, &start);
+}
+
+PointResult Calculator::solve_from(const OperatingPoint& point, const StartingEedf* start) const {
+    if (physics_->solver) return solve_with_physics(point, start);
     const Prepared& d = *prepared_;
     const varnek::Grid& grid = *d.grid;
 
@@ -196,9 +203,10 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
         if (index < 0) throw support::MissingKey(name);
         densities[static_cast<std::size_t>(index)] = point.x.*fraction;
     }
+    const std::optional<varnek::Eedf> initial = start ? detail::start_on(grid, *start) : std::nullopt;
     detail::SteadyState steady =
         detail::steady_state(d.grid, varnek::reactions_of(d.collisions.targets(), densities), point.tgas_k, point.en_td,
-                             d.patterns, physics_->options.three_body);
+                             d.patterns, physics_->options.three_body, initial ? &*initial : nullptr);
 
     PointResult result;
     result.point = point;
@@ -222,7 +230,7 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
     return result;
 }
 
-PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
+PointResult Calculator::solve_with_physics(const OperatingPoint& point, const StartingEedf* start) const {
     const detail::PhysicsSolver& solver = *physics_->solver;
     const std::vector<std::string>& targets = solver.target_names();
     std::vector<double> densities(targets.size(), 0.0);
@@ -231,7 +239,7 @@ PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
         if (at == targets.end()) throw support::MissingKey(name);
         densities[static_cast<std::size_t>(at - targets.begin())] = point.x.*fraction;
     }
-    detail::PhysicsSolution solution = solver.solve(densities, point.tgas_k, point.en_td);
+    detail::PhysicsSolution solution = solver.solve(densities, point.tgas_k, point.en_td, start);
     detail::require_physical(*solution.on_grid->grid(), solution.steady, solution.rates,
                              solution.on_grid->rate_signatures());
 

@@ -90,12 +90,15 @@ double three_body_attachment_N(const SteadyState& s, double tgas_k, double press
 
 SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
                          double tgas_k, double en_td, varnek::StepPatterns& patterns,
-                         const std::vector<std::string>& three_body) {
+                         const std::vector<std::string>& three_body, const varnek::Eedf* start) {
     const varnek::EedfProblem problem = eedf_problem(grid, std::move(reactions), tgas_k, en_td, patterns);
     varnek::ConvergeSettings settings;
     settings.maxn = 1000;
     settings.rtol = 1e-05;
-    return swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*grid, 1.0), settings), three_body);
+    if (!start)
+        return swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*grid, 1.0), settings),
+                                three_body);
+    return swarm_parameters(problem, en_td, converge_from(problem, *start, settings), three_body);
 }
 
 }  // namespace torvelan::detail

@@ -24,8 +24,28 @@ using torvelan::TableRow;
 
 namespace {
 
-// What a warm row must agree with its cold twin to, relative, in every value.
-constexpr double AGREEMENT = 1e-5;
+// How far a warm row may lie from its cold twin, relative, in each value that
+// the iteration resolves: the coefficients and swarm values within 2e-4, the
+// rate and energy-loss coefficients within 2e-3. Not the iteration's
+// tolerance of 1e-5: the cold rows themselves are that far from the steady
+// state. Their iteration stops when two successive EEDFs differ by less than
+// 1e-5 in the norm (the integral of |f1 - f0| sqrt(eps)), which bounds a
+// step, not the distance still to go, and weighs the bulk of the EEDF:
+// against an EEDF converged to 1e-11, the cold dry-air rows are off by 3e-4
+// in alpha_1 at 20 Td (O2 dissociation, from the tail above 6 eV) and by
+// 4e-4 in the loss to N2(v6) at 9.5 Td, the cold NH3/air row at 19 Td by
+// 6.4e-5 in D/mu (its neighbour at 18.7 Td differs from the warm row by
+// 1.2e-4); the warm rows, whose iteration stops only when the steps still to
+// come add up to less than 1e-5, are within 1e-5 of it there.
+constexpr double AGREEMENT = 2e-4;
+constexpr double RATE_AGREEMENT = 2e-3;
+// Values below this share of their kind's scale come from the far tail of
+// the EEDF, which the stopping rule's norm does not see: there the cold rows
+// are orders of magnitude from the steady state (4.1e-77 against 4.8e-77
+// m³/s for NH3 -> H+ + NH2 at 12 Td, 4e-178 against 1e-99 at 1 Td).
+constexpr double RESOLVED_SHARE = 1e-4;
+// alpha/N, eta/N and the like are measured against a cross section's scale.
+constexpr double CROSS_SECTION_SCALE = 1e-20;  // m²
 
 const MoleFractions DRY_AIR{0.79, 0.21, 0, 0, 0};
 const MoleFractions NH3_AIR{0.7505, 0.1995, 0.05, 0, 0};
@@ -36,19 +56,41 @@ std::vector<double> log_sweep(double from, double to, int count) {
     return en;
 }
 
-// Every number a row reports, by name: the coefficients (of a table row),
-// the swarm values, the rate and energy-loss coefficients.
+// One number a row reports, and the scale of its kind in that row.
+struct Reported {
+    std::string name;
+    double value = 0.0;
+    double scale = 0.0;  // 0: always resolved
+    double agreement = AGREEMENT;
+};
+
+// Every number a row reports: the coefficients (of a table row; scale 1,
+// their sum), the swarm values (the power balance against the power from
+// the field; its residual, a difference of nearly equal numbers, left out),
+// the rate and energy-loss coefficients (against the largest of the row).
 template <class Result>
-std::vector<std::pair<std::string, double>> reported(const Result& r) {
-    std::vector<std::pair<std::string, double>> values;
+std::vector<Reported> reported(const Result& r) {
+    std::vector<Reported> values;
     if constexpr (requires { r.coefficients; })
         for (std::size_t k = 0; k < r.coefficients.size(); ++k)
-            values.emplace_back(torvelan::CHANNELS[k].name, r.coefficients[k]);
+            values.push_back({std::string(torvelan::CHANNELS[k].name), r.coefficients[k], 1.0});
     const auto swarm = torvelan::swarm_values(r);
-    for (std::size_t k = 0; k < swarm.size(); ++k) values.emplace_back(torvelan::SWARM_COLUMNS[k].name, swarm[k]);
+    for (std::size_t k = 0; k < swarm.size(); ++k) {
+        const std::string name(torvelan::SWARM_COLUMNS[k].name);
+        if (name == "power_balance_residual") continue;
+        const bool per_density = name.ends_with("alpha_N") || name.ends_with("eta_N") || name.ends_with("ionisation_N") ||
+                                 name.ends_with("attachment_N");
+        const double scale = name.starts_with("power_") ? r.power.field : per_density ? CROSS_SECTION_SCALE : 0.0;
+        values.push_back({name, swarm[k], scale});
+    }
+    double largest_rate = 0.0, largest_loss = 0.0;
     for (const torvelan::Rate& rate : r.rates) {
-        values.emplace_back("k(" + rate.signature + ")", rate.value);
-        values.emplace_back("loss(" + rate.signature + ")", rate.energy_loss);
+        largest_rate = std::max(largest_rate, std::abs(rate.value));
+        largest_loss = std::max(largest_loss, std::abs(rate.energy_loss));
+    }
+    for (const torvelan::Rate& rate : r.rates) {
+        values.push_back({"k(" + rate.signature + ")", rate.value, largest_rate, RATE_AGREEMENT});
+        values.push_back({"loss(" + rate.signature + ")", rate.energy_loss, largest_loss, RATE_AGREEMENT});
     }
     return values;
 }
@@ -58,11 +100,24 @@ double relative_difference(double cold, double warm) {
     return std::abs(warm - cold) / std::abs(cold);  // infinite where cold is 0 and warm is not
 }
 
+// The largest relative difference of the values the iteration resolves, as
+// a share of what each may differ by (at most 1 when all agree).
 struct Comparison {
-    double worst = 0.0;  // the largest relative difference of any value
-    std::string where;   // its row and name
+    double worst = 0.0;
+    std::string where;  // its row and name
     long cold_iterations = 0;
     long warm_iterations = 0;
+
+    void add(const std::vector<Reported>& cold, const std::vector<Reported>& warm, const std::string& row) {
+        for (std::size_t v = 0; v < cold.size(); ++v) {
+            if (std::abs(cold[v].value) < RESOLVED_SHARE * cold[v].scale) continue;
+            const double d = relative_difference(cold[v].value, warm[v].value) / cold[v].agreement;
+            if (!(d <= worst)) {
+                worst = d;
+                where = row + " " + cold[v].name;
+            }
+        }
+    }
 };
 
 // Warm rows against cold ones: both all solved, and how far apart they are.
@@ -76,15 +131,8 @@ Comparison compare(const std::vector<Row>& cold, const std::vector<Row>& warm) {
         if (!cold[k].result || !warm[k].result) continue;
         c.cold_iterations += cold[k].result->iterations;
         c.warm_iterations += warm[k].result->iterations;
-        const auto a = reported(*cold[k].result);
-        const auto b = reported(*warm[k].result);
-        for (std::size_t v = 0; v < a.size(); ++v) {
-            const double d = relative_difference(a[v].second, b[v].second);
-            if (!(d <= c.worst)) {
-                c.worst = d;
-                c.where = "row " + std::to_string(k) + " (" + std::to_string(cold[k].point.en_td) + " Td) " + a[v].first;
-            }
-        }
+        c.add(reported(*cold[k].result), reported(*warm[k].result),
+              "row " + std::to_string(k) + " (" + std::to_string(cold[k].point.en_td) + " Td)");
     }
     return c;
 }
@@ -121,30 +169,35 @@ TEST(WarmStart, ModelSweepsAgreeWithColdOnesInEveryValue) {
     torvelan::compute_table(shipped_calculator(), points, 2, collect(cold));
     const std::vector<TableRow> warm = warm_table(points, 0, 2);
     const Comparison c = compare(cold, warm);
-    EXPECT_LE(c.worst, AGREEMENT) << c.where;
-    EXPECT_LT(c.warm_iterations * 2, c.cold_iterations);
-    std::printf("model sweeps: iterations cold %ld, warm %ld; largest relative difference %.3g at %s\n",
+    EXPECT_LE(c.worst, 1.0) << c.where;
+    EXPECT_LT(c.warm_iterations * 3, c.cold_iterations);
+    std::printf("model sweeps: iterations cold %ld, warm %ld; largest difference %.3g of its bound at %s\n",
                 c.cold_iterations, c.warm_iterations, c.worst, c.where.c_str());
 }
 
-TEST(WarmStart, SwarmSweepsOnFittedGridsAgreeWithColdOnes) {
-    // The swarm physics fits a grid to each point: a warm start begins on
-    // the grid of the point before and must still settle where a cold one does.
-    const torvelan::SwarmCalculator swarm(shipped_calculator(), {"N2", "O2", "NH3"});
+TEST(WarmStart, SwarmSweepsAgreeWithTheModelsPhysicsAndStartColdWithOthers) {
     const std::vector<torvelan::SwarmPoint> points =
-        torvelan::swarm_grid(log_sweep(1, 1000, 60), {300}, {{0.79, 0.21, 0}, {0.7505, 0.1995, 0.05}});
-    std::vector<SwarmRow> cold, warm;
-    torvelan::compute_swarm_table(swarm, points, 2, collect(cold));
-    torvelan::compute_warm_swarm_table(
-        swarm, 0, points.size(), [&](std::size_t k) { return points[k]; }, 2, collect(warm));
+        torvelan::swarm_grid(log_sweep(1, 1000, 40), {300}, {{0.79, 0.21, 0}, {0.7505, 0.1995, 0.05}});
+    const auto sweeps = [&](const torvelan::SwarmCalculator& swarm) {
+        std::pair<std::vector<SwarmRow>, std::vector<SwarmRow>> cold_warm;
+        torvelan::compute_swarm_table(swarm, points, 2, collect(cold_warm.first));
+        torvelan::compute_warm_swarm_table(
+            swarm, 0, points.size(), [&](std::size_t k) { return points[k]; }, 2, collect(cold_warm.second));
+        return cold_warm;
+    };
+    const std::vector<std::string> species = {"N2", "O2", "NH3"};
+    const auto [cold, warm] =
+        sweeps(torvelan::SwarmCalculator(shipped_calculator(), species, torvelan::PhysicsOptions::model()));
     const Comparison c = compare(cold, warm);
-    EXPECT_LE(c.worst, AGREEMENT) << c.where;
-    EXPECT_LT(c.warm_iterations, c.cold_iterations);
-    for (std::size_t k = 0; k < std::min(cold.size(), warm.size()); ++k)
-        if (cold[k].result && warm[k].result)
-            EXPECT_EQ(cold[k].result->energy.back(), warm[k].result->energy.back()) << "grid of row " << k;
-    std::printf("swarm sweeps: iterations cold %ld, warm %ld; largest relative difference %.3g at %s\n",
-                c.cold_iterations, c.warm_iterations, c.worst, c.where.c_str());
+    EXPECT_LE(c.worst, 1.0) << c.where;
+    EXPECT_LT(c.warm_iterations * 3, c.cold_iterations);
+
+    // The swarm physics (a grid fitted to each point) ignores the start.
+    const auto [other_cold, other_warm] = sweeps(torvelan::SwarmCalculator(shipped_calculator(), species));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        ASSERT_TRUE(other_cold[k].result && other_warm[k].result) << k;
+        EXPECT_TRUE(same_bits(other_cold[k].result->eedf, other_warm[k].result->eedf)) << k;
+    }
 }
 
 TEST(WarmStart, RowsDependOnNeitherThreadsNorWhereAResumedTableBegins) {
@@ -188,8 +241,7 @@ TEST(WarmStart, AStartThatCannotBeUsedIsIgnoredAndOneOnAnotherGridIsCarriedOver)
     const torvelan::PointResult other_grid = coarse.solve({110, 300, 101325, DRY_AIR});
     const torvelan::PointResult warm = calculator.solve(point, {other_grid.energy, other_grid.eedf});
     EXPECT_LT(warm.iterations, cold.iterations);
-    const auto a = reported(cold);
-    const auto b = reported(warm);
-    for (std::size_t v = 0; v < a.size(); ++v)
-        EXPECT_LE(relative_difference(a[v].second, b[v].second), AGREEMENT) << a[v].first;
+    Comparison c;
+    c.add(reported(cold), reported(warm), "120 Td");
+    EXPECT_LE(c.worst, 1.0) << c.where;
 }

@@ -191,7 +191,9 @@ PointResult Calculator::solve(const OperatingPoint& point, const StartingEedf& s
 }
 
 PointResult Calculator::solve_from(const OperatingPoint& point, const StartingEedf* start) const {
-    if (physics_->solver) return solve_with_physics(point, start);
+    // Other physics take long pseudo-time steps that reach the steady state
+    // from the Maxwellian in a few, and fit a grid to each point: they start cold.
+    if (physics_->solver) return solve_with_physics(point);
     const Prepared& d = *prepared_;
     const varnek::Grid& grid = *d.grid;
 
@@ -230,7 +232,7 @@ PointResult Calculator::solve_from(const OperatingPoint& point, const StartingEe
     return result;
 }
 
-PointResult Calculator::solve_with_physics(const OperatingPoint& point, const StartingEedf* start) const {
+PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
     const detail::PhysicsSolver& solver = *physics_->solver;
     const std::vector<std::string>& targets = solver.target_names();
     std::vector<double> densities(targets.size(), 0.0);
@@ -239,7 +241,7 @@ PointResult Calculator::solve_with_physics(const OperatingPoint& point, const St
         if (at == targets.end()) throw support::MissingKey(name);
         densities[static_cast<std::size_t>(at - targets.begin())] = point.x.*fraction;
     }
-    detail::PhysicsSolution solution = solver.solve(densities, point.tgas_k, point.en_td, start);
+    detail::PhysicsSolution solution = solver.solve(densities, point.tgas_k, point.en_td);
     detail::require_physical(*solution.on_grid->grid(), solution.steady, solution.rates,
                              solution.on_grid->rate_signatures());
 

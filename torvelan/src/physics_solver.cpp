@@ -6,7 +6,6 @@
 #include <set>
 #include <utility>
 
-#include "detail/start.hpp"
 #include "support/errors.hpp"
 #include "support/short_decimal.hpp"
 #include "varnek/convergence_error.hpp"
@@ -108,20 +107,16 @@ std::shared_ptr<const ProcessesOnGrid> PhysicsSolver::on(int key) const {
     return made;
 }
 
-PhysicsSolution PhysicsSolver::solve(const std::vector<double>& densities, double tgas_k, double en_td,
-                                     const StartingEedf* start) const {
+PhysicsSolution PhysicsSolver::solve(const std::vector<double>& densities, double tgas_k, double en_td) const {
     const double kT_excitation = options_.excitation_temperature_k.value_or(tgas_k) * varnek::KB / varnek::ELECTRONVOLT;
     if (options_.grid.kind == GridChoice::Kind::automatic)
-        return solve_automatic(densities, tgas_k, en_td, kT_excitation, start);
+        return solve_automatic(densities, tgas_k, en_td, kT_excitation);
     PhysicsSolution s;
     s.on_grid = on(FIXED);
     const ProcessesOnGrid& p = *s.on_grid;
     const varnek::EedfProblem problem =
         eedf_problem(p.grid(), p.reactions(densities, kT_excitation), tgas_k, en_td, p.patterns(), GROWTH_FORM);
-    const std::optional<varnek::Eedf> initial = start ? start_on(*p.grid(), *start) : std::nullopt;
-    s.steady = swarm_parameters(
-        problem, en_td, converge_from(problem, initial ? *initial : varnek::maxwell(*p.grid(), 1.0), FINAL),
-        options_.three_body);
+    s.steady = swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*p.grid(), 1.0), FINAL), options_.three_body);
     s.rates = varnek::rate_coefficients(*p.grid(), s.steady.f, s.steady.g, p.rate_processes());
     s.losses = p.energy_losses(s.rates, kT_excitation);
     return s;
@@ -133,7 +128,7 @@ PhysicsSolution PhysicsSolver::solve(const std::vector<double>& densities, doubl
 // tried is not left again for a lower one (the higher of two alternating
 // grids is taken).
 PhysicsSolution PhysicsSolver::solve_automatic(const std::vector<double>& densities, double tgas_k, double en_td,
-                                               double kT_excitation, const StartingEedf* warm) const {
+                                               double kT_excitation) const {
     // The first grid holds a Maxwellian of the gas (or excitation)
     // temperature down to the precision; from there the grid grows with the
     // EEDF. Starting low matters where attachment is strong: a wide grid
@@ -146,19 +141,6 @@ PhysicsSolution PhysicsSolver::solve_automatic(const std::vector<double>& densit
     std::set<int> tried;
     std::shared_ptr<const ProcessesOnGrid> p = on(rung);
     varnek::Eedf start = varnek::maxwell(*p->grid(), 1.0);
-    // A warm start begins on the grid its EEDF was converged on (carried
-    // over when the rung found has other centres): the neighbour of a
-    // sweep needs a grid close to its own, and most points then settle on
-    // the first trial.
-    if (warm && !warm->energy.empty() && std::isfinite(warm->energy.back())) {
-        const int warm_rung = varnek::rung_at_or_above(warm->energy.back());
-        std::shared_ptr<const ProcessesOnGrid> q = on(warm_rung);
-        if (std::optional<varnek::Eedf> initial = start_on(*q->grid(), *warm)) {
-            rung = warm_rung;
-            p = std::move(q);
-            start = std::move(*initial);
-        }
-    }
     int iterations = 0;
     for (int trial = 1;; ++trial) {
         const varnek::EedfProblem problem =

@@ -76,7 +76,7 @@ struct SwarmCalculator::Prepared {
 
     SwarmResult solve(const SwarmPoint& point, const StartingEedf* start) const;
     SwarmResult solve_model(const SwarmPoint& point, const StartingEedf* start) const;
-    SwarmResult solve_physics(const SwarmPoint& point, const StartingEedf* start) const;
+    SwarmResult solve_physics(const SwarmPoint& point) const;
 };
 
 SwarmCalculator::SwarmCalculator(const Calculator& cross_sections, std::vector<std::string> species,
@@ -116,7 +116,8 @@ SwarmResult SwarmCalculator::Prepared::solve(const SwarmPoint& point, const Star
     if (point.fractions.size() != species.size())
         throw support::Failure("A swarm point needs " + std::to_string(species.size()) + " mole fractions, not " +
                                std::to_string(point.fractions.size()));
-    return solver ? solve_physics(point, start) : solve_model(point, start);
+    // Other physics start cold, as in Calculator::solve.
+    return solver ? solve_physics(point) : solve_model(point, start);
 }
 
 SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point, const StartingEedf* start) const {
@@ -146,10 +147,10 @@ SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point, cons
     return result;
 }
 
-SwarmResult SwarmCalculator::Prepared::solve_physics(const SwarmPoint& point, const StartingEedf* start) const {
+SwarmResult SwarmCalculator::Prepared::solve_physics(const SwarmPoint& point) const {
     std::vector<double> densities(solver->target_names().size(), 0.0);
     for (std::size_t k = 0; k < solver_targets.size(); ++k) densities[solver_targets[k]] = point.fractions[k];
-    detail::PhysicsSolution solution = solver->solve(densities, point.tgas_k, point.en_td, start);
+    detail::PhysicsSolution solution = solver->solve(densities, point.tgas_k, point.en_td);
     const std::vector<std::string>& signatures = solution.on_grid->rate_signatures();
     detail::require_physical(*solution.on_grid->grid(), solution.steady, solution.rates, signatures);
     SwarmResult result;

@@ -88,7 +88,7 @@ private:
     std::shared_ptr<const Prepared> prepared_;
     std::shared_ptr<const Physics> physics_;
     PointResult solve_from(const OperatingPoint& point, const StartingEedf* start) const;
-    PointResult solve_with_physics(const OperatingPoint& point, const StartingEedf* start) const;
+    PointResult solve_with_physics(const OperatingPoint& point) const;
     friend const std::vector<varnek::ProcessRecord>& detail::file_records(const Calculator& calculator);
 };
 

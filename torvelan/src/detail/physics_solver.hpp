@@ -10,7 +10,6 @@
 #include "detail/processes_on_grid.hpp"
 #include "detail/steady_state.hpp"
 #include "torvelan/physics_options.hpp"
-#include "torvelan/starting_eedf.hpp"
 #include "varnek/grid.hpp"
 #include "varnek/process_record.hpp"
 
@@ -50,18 +49,15 @@ public:
     const SignatureIndex& signature_index() const { return *first_index_; }
 
     // densities[t] for target_names()[t]; Tgas in K, E/N in Td. Fails with
-    // ConvergenceError when the EEDF does not converge. Given `start`, the
-    // iteration starts from it (on an automatic grid, on the rung the
-    // start's grid ends at) instead of the Maxwellian.
-    PhysicsSolution solve(const std::vector<double>& densities, double tgas_k, double en_td,
-                          const StartingEedf* start = nullptr) const;
+    // ConvergenceError when the EEDF does not converge.
+    PhysicsSolution solve(const std::vector<double>& densities, double tgas_k, double en_td) const;
 
 private:
     // The processes on a grid of the ladder (automatic) or on the fixed grid (key FIXED).
     std::shared_ptr<const ProcessesOnGrid> on(int key) const;
     std::shared_ptr<const varnek::Grid> grid_of(int key) const;
     PhysicsSolution solve_automatic(const std::vector<double>& densities, double tgas_k, double en_td,
-                                    double kT_excitation, const StartingEedf* start) const;
+                                    double kT_excitation) const;
 
     PhysicsOptions options_;
     DerivedCrossSections derived_;

@@ -77,7 +77,8 @@ void add_table_output(CLI::App& app, TableOutputOptions& o) {
 void add_warm_start(CLI::App& app, bool& warm_start) {
     app.add_flag("--warm-start", warm_start,
                  "start each E/N from the EEDF of the E/N before it on the same sweep instead of a Maxwellian: "
-                 "fewer iterations, the same numbers to the iteration's tolerance (not bit for bit)");
+                 "fewer iterations, the same numbers to the iteration's accuracy (not bit for bit); the model's "
+                 "physics only");
 }
 
 void add_physics_flags(CLI::App& app, PhysicsFlags& f, const std::string& base) {

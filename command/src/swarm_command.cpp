@@ -34,7 +34,6 @@ int run_swarm(const SwarmOptions& o) {
     const torvelan::ColumnSet columns = columns_of(o.out.columns);
     const bool by_mean_energy = !o.mean_energy.empty();
     if (o.en.empty() && !by_mean_energy) throw UsageError("--en or --mean-energy is required");
-    require_warm_start_on_en(o.warm_start, by_mean_energy);
     if (by_mean_energy && o.out.resume)
         throw UsageError("--resume cannot continue a table by --mean-energy; compute it again");
     // E/N, or the mean energies whose E/N is searched for.
@@ -46,6 +45,7 @@ int run_swarm(const SwarmOptions& o) {
                          " gives several values; swarm takes one (the swarm parameters per gas density do not "
                          "depend on it)");
     const torvelan::PhysicsOptions physics = physics_options(o.physics, torvelan::PhysicsOptions::swarm());
+    require_warm_start_usable(o.warm_start, by_mean_energy, physics);
     const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
     const MixtureSet mixtures =
         swarm_mixtures(o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures, calculator);

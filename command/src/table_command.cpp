@@ -106,7 +106,7 @@ int run_table(const TableOptions& o) {
         if (points.mean_energy) row.point_values[0] = std::numeric_limits<double>::quiet_NaN();  // not yet known
         return row;
     };
-    require_warm_start_on_en(o.warm_start, static_cast<bool>(points.mean_energy));
+    require_warm_start_usable(o.warm_start, static_cast<bool>(points.mean_energy), calculator.physics());
     const torvelan::RowSource row = [&](std::size_t k) {
         if (!points.mean_energy) return torvelan::table_row(calculator, points.at(k));
         return torvelan::table_row_at_mean_energy(calculator, points.at(k), points.mean_energy(k));

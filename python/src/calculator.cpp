@@ -88,6 +88,9 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
     if (warm_start && by_mean_energy)
         throw py::value_error("warm_start starts each E/N of a sweep from the one before; a table by mean_energy "
                               "searches its E/N and has no such sweep");
+    if (warm_start && !calculator.physics().is_model())
+        throw py::value_error("warm_start needs the model's physics; other physics reach the steady state in a few "
+                              "long steps and start each point cold");
     if (points.ndim() != 2 || points.shape(1) != static_cast<py::ssize_t>(POINT_COLUMNS))
         throw py::value_error("points must have shape (n, 8)");
     const auto count = static_cast<std::size_t>(points.shape(0));

@@ -608,3 +608,51 @@ TEST(Command, ResumeRecomputesEveryRowThatIsNotWhatTheProgramWrote) {
         }
     }
 }
+
+TEST(Command, WarmStartIsRecordedAndAResumeMustMatchIt) {
+    const TempDir work;
+    const std::vector<std::string> cold = {"table", "--en", "1:100:20", "-q", "-o", "cold.csv"};
+    const std::vector<std::string> warm = {"table", "--en", "1:100:20", "-q", "-o", "warm.csv", "--warm-start"};
+    ASSERT_EQ(torvelan_in(work, cold).status, 0);
+    ASSERT_EQ(torvelan_in(work, warm).status, 0);
+    EXPECT_NE(read_file(work / "warm.csv.resume").find(R"("warm_start":true)"), std::string::npos);
+    EXPECT_EQ(read_file(work / "cold.csv.resume").find("warm_start"), std::string::npos);
+    const auto iterations = [](const Csv& table) {
+        double sum = 0;
+        for (const auto& row : table.rows) sum += value_of(row[table.column("iterations")]);
+        return sum;
+    };
+    EXPECT_LT(iterations(read_csv(work / "warm.csv")), iterations(read_csv(work / "cold.csv")) / 2);
+
+    // Either table refuses to be continued the other way, as for any option.
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"table", "--en", "1:100:20", "-q", "-o", "warm.csv", "--resume"},
+         "cannot resume 'warm.csv': it holds another table: it records warm_start, which this run has not"},
+        {{"table", "--en", "1:100:20", "-q", "-o", "cold.csv", "--resume", "--warm-start"},
+         "cannot resume 'cold.csv': it holds another table: it records no warm_start"},
+        {{"table", "--mean-energy", "1,2", "--warm-start"},
+         "--warm-start starts each E/N of a sweep from the one before; a table by --mean-energy searches its E/N "
+         "and has no such sweep"},
+        {{"swarm", "--en", "10,20", "--warm-start"},
+         "--warm-start needs the model's physics (--physics model and no other physics flag); other physics reach "
+         "the steady state in a few long steps and start each point cold"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = torvelan_in(work, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err, "torvelan: " + c.message + "\n");
+    }
+    // A warm table cut short resumes: the row it goes on from starts cold.
+    const std::string whole = read_file(work / "warm.csv");
+    std::size_t cut = 0;
+    for (int line = 0; line < 11; ++line) cut = whole.find('\n', cut) + 1;  // the header and ten rows
+    work.write("warm.csv", whole.substr(0, cut));
+    auto resume = warm;
+    resume.push_back("--resume");
+    ASSERT_EQ(torvelan_in(work, resume).status, 0);
+    EXPECT_EQ(read_csv(work / "warm.csv").rows.size(), 20u);
+}

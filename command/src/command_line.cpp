@@ -88,6 +88,13 @@ void add_table_output(CLI::App& app, TableOutputOptions& o) {
     app.add_flag("-q,--quiet", o.quiet, "no progress bar and no warnings (JSON keeps them)");
 }
 
+void add_warm_start(CLI::App& app, bool& warm_start) {
+    app.add_flag("--warm-start", warm_start,
+                 "start each E/N from the EEDF of the E/N before it on the same sweep instead of a Maxwellian: "
+                 "fewer iterations, the same numbers to the iteration's accuracy (not bit for bit); the model's "
+                 "physics only");
+}
+
 void add_physics_flags(CLI::App& app, PhysicsFlags& f, const std::string& base) {
     app.add_option("--physics", f.physics,
                    "model (the energy-branching model's physics) or swarm (thermal superelastics, log tails, "
@@ -146,6 +153,7 @@ void add_table(CLI::App& app, TableOptions& o) {
         ->type_name("FILE")
         ->check(FILE_NAMED);
     add_physics_flags(*table, o.physics, "model");
+    add_warm_start(*table, o.warm_start);
     add_table_output(*table, o.out);
 }
 
@@ -167,6 +175,7 @@ void add_swarm(CLI::App& app, SwarmOptions& o) {
         ->type_name("FILE")
         ->check(FILE_NAMED);
     add_physics_flags(*swarm, o.physics, "swarm");
+    add_warm_start(*swarm, o.warm_start);
     add_table_output(*swarm, o.out);
 }
 

@@ -23,6 +23,16 @@ std::vector<double> parse_mean_energies(const std::string& text) {
     return values;
 }
 
+void require_warm_start_usable(bool warm_start, bool by_mean_energy, const torvelan::PhysicsOptions& physics) {
+    if (!warm_start) return;
+    if (by_mean_energy)
+        throw UsageError("--warm-start starts each E/N of a sweep from the one before; a table by --mean-energy "
+                         "searches its E/N and has no such sweep");
+    if (!physics.is_model())
+        throw UsageError("--warm-start needs the model's physics (--physics model and no other physics flag); "
+                         "other physics reach the steady state in a few long steps and start each point cold");
+}
+
 std::size_t require_table_size(const std::vector<std::size_t>& axis_sizes) {
     std::size_t points = 1;
     for (const std::size_t size : axis_sizes) {

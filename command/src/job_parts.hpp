@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/options.hpp"
+#include "torvelan/physics_options.hpp"
 #include "command/table_run.hpp"
 #include "command/usage_error.hpp"
 #include "support/text.hpp"
@@ -32,6 +33,11 @@ double single_value(const char* option, const std::string& text, const char* tak
 // The values of --mean-energy: a value list (as for --en) of mean energies
 // above 0 eV.
 std::vector<double> parse_mean_energies(const std::string& text);
+
+// Refuses --warm-start for a table by --mean-energy, whose rows are not a
+// sweep of E/N, and with physics other than the model's, which start every
+// point cold (see torvelan::StartingEedf).
+void require_warm_start_usable(bool warm_start, bool by_mean_energy, const torvelan::PhysicsOptions& physics);
 
 // Refuses a product of axes larger than MAX_TABLE_POINTS; returns its size.
 std::size_t require_table_size(const std::vector<std::size_t>& axis_sizes);

@@ -24,13 +24,18 @@ std::pair<std::string, Json> first_axis(const std::string& en, const std::string
     return {"mean_energy", mean_energy};
 }
 
-Json metadata(const char* command, const torvelan::Calculator& calculator, Json physics, Json points) {
-    return {{"program", "torvelan"},
-            {"version", TORVELAN_VERSION},
-            {"command", command},
-            {"cross_sections", cross_sections_of(calculator)},
-            {"physics", std::move(physics)},
-            {"points", std::move(points)}};
+Json metadata(const char* command, const torvelan::Calculator& calculator, Json physics, Json points,
+              bool warm_start) {
+    Json record = {{"program", "torvelan"},
+                   {"version", TORVELAN_VERSION},
+                   {"command", command},
+                   {"cross_sections", cross_sections_of(calculator)},
+                   {"physics", std::move(physics)}};
+    // Only a warm-started table says so: a table computed cold keeps the
+    // record it has always had, and either refuses to resume the other.
+    if (warm_start) record["warm_start"] = true;
+    record["points"] = std::move(points);
+    return record;
 }
 
 // A value as a message shows it: a text in single quotes, anything else as JSON.
@@ -75,7 +80,7 @@ Metadata table_metadata(const TableOptions& options, const torvelan::Calculator&
                   {"pressure", options.pressure},
                   {"mixtures", mixtures_of(options.mixtures)}};
     }
-    return metadata("table", calculator, physics_record(calculator.physics()), std::move(points));
+    return metadata("table", calculator, physics_record(calculator.physics()), std::move(points), options.warm_start);
 }
 
 Metadata swarm_metadata(const SwarmOptions& options, const torvelan::Calculator& calculator,
@@ -84,7 +89,7 @@ Metadata swarm_metadata(const SwarmOptions& options, const torvelan::Calculator&
                    {"tgas", options.tgas},
                    {"pressure", options.pressure},
                    {"mixtures", mixtures_of(options.mixtures)}};
-    return metadata("swarm", calculator, physics_record(physics), std::move(points));
+    return metadata("swarm", calculator, physics_record(physics), std::move(points), options.warm_start);
 }
 
 std::string metadata_line(const Metadata& metadata) {

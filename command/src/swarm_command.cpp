@@ -45,6 +45,7 @@ int run_swarm(const SwarmOptions& o) {
                          " gives several values; swarm takes one (the swarm parameters per gas density do not "
                          "depend on it)");
     const torvelan::PhysicsOptions physics = physics_options(o.physics, torvelan::PhysicsOptions::swarm());
+    require_warm_start_usable(o.warm_start, by_mean_energy, physics);
     const torvelan::Calculator calculator = load_cross_sections(o.cs_file);
     const MixtureSet mixtures =
         swarm_mixtures(o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures, calculator);
@@ -80,12 +81,17 @@ int run_swarm(const SwarmOptions& o) {
         return torvelan::swarm_row_at_mean_energy(swarm, point(k), first[axis_positions(k, sizes)[0]]);
     };
     job.compute = [&](std::size_t start, const FinishedRowSink& sink) {
+        const torvelan::SwarmRowSink finished = [&](std::size_t k, torvelan::SwarmRow done) {
+            auto values = torvelan::swarm_row_values(done, columns, rate_count);
+            sink(k, finished_row(std::move(values), std::move(done)));
+        };
+        if (o.warm_start) {
+            torvelan::compute_warm_swarm_table(swarm, start, count, point, o.out.threads, finished);
+            return;
+        }
         torvelan::compute_swarm_rows(
             count - start, [&](std::size_t k) { return row(start + k); }, o.out.threads,
-            [&](std::size_t k, torvelan::SwarmRow done) {
-                auto values = torvelan::swarm_row_values(done, columns, rate_count);
-                sink(start + k, finished_row(std::move(values), std::move(done)));
-            });
+            [&](std::size_t k, torvelan::SwarmRow done) { finished(start + k, std::move(done)); });
     };
     return write_table(job, output_options_of(o.out));
 }

@@ -127,17 +127,23 @@ int run_table(const TableOptions& o) {
         if (points.mean_energy) row.point_values[0] = std::numeric_limits<double>::quiet_NaN();  // not yet known
         return row;
     };
+    require_warm_start_usable(o.warm_start, static_cast<bool>(points.mean_energy), calculator.physics());
     const torvelan::RowSource row = [&](std::size_t k) {
         if (!points.mean_energy) return torvelan::table_row(calculator, points.at(k));
         return torvelan::table_row_at_mean_energy(calculator, points.at(k), points.mean_energy(k));
     };
     job.compute = [&](std::size_t first, const FinishedRowSink& sink) {
+        const torvelan::RowSink finished = [&](std::size_t k, torvelan::TableRow done) {
+            auto values = torvelan::row_values(done, columns, rate_count);
+            sink(k, finished_row(std::move(values), std::move(done)));
+        };
+        if (o.warm_start) {
+            torvelan::compute_warm_table(calculator, first, points.count, points.at, o.out.threads, finished);
+            return;
+        }
         torvelan::compute_rows(
             points.count - first, [&](std::size_t k) { return row(first + k); }, o.out.threads,
-            [&](std::size_t k, torvelan::TableRow done) {
-                auto values = torvelan::row_values(done, columns, rate_count);
-                sink(first + k, finished_row(std::move(values), std::move(done)));
-            });
+            [&](std::size_t k, torvelan::TableRow done) { finished(first + k, std::move(done)); });
     };
     if (points.mean_energy && o.out.resume)
         throw UsageError("--resume cannot continue a table by --mean-energy; compute it again");

@@ -81,8 +81,16 @@ PointResult compute(const Calculator& calculator, double en_td, double tgas_k, d
 // status texts, and (index, warnings) for each repaired point.
 // With by_mean_energy, the first column of `points` holds the mean energy
 // (eV) each row's E/N is searched for.
+// With warm_start, each row's iteration starts from the EEDF of the row
+// before on the same sweep (compute_warm_table).
 py::tuple table_rows(const Calculator& calculator, const PointArray& points, unsigned threads, bool with_rates,
-                     bool by_mean_energy) {
+                     bool by_mean_energy, bool warm_start) {
+    if (warm_start && by_mean_energy)
+        throw py::value_error("warm_start starts each E/N of a sweep from the one before; a table by mean_energy "
+                              "searches its E/N and has no such sweep");
+    if (warm_start && !calculator.physics().is_model())
+        throw py::value_error("warm_start needs the model's physics; other physics reach the steady state in a few "
+                              "long steps and start each point cold");
     if (points.ndim() != 2 || points.shape(1) != static_cast<py::ssize_t>(POINT_COLUMNS))
         throw py::value_error("points must have shape (n, 8)");
     const auto count = static_cast<std::size_t>(points.shape(0));
@@ -107,7 +115,14 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
             at.en_td = 0.0;
             return table_row_at_mean_energy(calculator, at, grid[i].en_td);
         };
-        finished = compute_rows_interruptibly(count, source, threads, [&](std::size_t i, TableRow row) {
+        const RowsComputation compute = [&](const RowSink& sink) {
+            if (warm_start) {
+                compute_warm_table(calculator, 0, count, [&](std::size_t i) { return grid[i]; }, threads, sink);
+            } else {
+                compute_rows(count, source, threads, sink);
+            }
+        };
+        finished = compute_rows_interruptibly(compute, [&](std::size_t i, TableRow row) {
             const std::vector<std::optional<double>> row_numbers = row_values(row, columns, rate_count);
             for (std::size_t c = 0; c < value_columns; ++c)
                 out[c * count + i] = row_numbers[c].value_or(std::numeric_limits<double>::quiet_NaN());
@@ -170,7 +185,7 @@ void add_calculator(py::module_& module) {
         .def("compute", &compute, py::arg("en"), py::arg("tgas"), py::arg("pressure"), py::arg("x"),
              py::call_guard<py::gil_scoped_release>())
         .def("table_rows", &table_rows, py::arg("points"), py::arg("threads"), py::arg("rates"),
-             py::arg("by_mean_energy") = false)
+             py::arg("by_mean_energy") = false, py::arg("warm_start") = false)
         .def("critical_field", &critical, py::arg("tgas"), py::arg("pressure"), py::arg("x"));
     module.def("point_grid", &grid_points, py::arg("en"), py::arg("tgas"), py::arg("pressure"), py::arg("mixtures"));
 }

@@ -20,7 +20,7 @@ struct Interrupted {};
 
 }  // namespace
 
-bool compute_rows_interruptibly(std::size_t count, const RowSource& row, unsigned threads, const RowSink& sink) {
+bool compute_rows_interruptibly(const RowsComputation& compute, const RowSink& sink) {
     std::atomic<bool> interrupted{false};
     std::exception_ptr failure;
     std::mutex mutex;
@@ -29,7 +29,7 @@ bool compute_rows_interruptibly(std::size_t count, const RowSource& row, unsigne
 
     std::jthread computing([&] {
         try {
-            compute_rows(count, row, threads, [&](std::size_t index, TableRow done) {
+            compute([&](std::size_t index, TableRow done) {
                 if (interrupted) throw Interrupted{};
                 sink(index, std::move(done));
             });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "torvelan/calculator.hpp"
@@ -8,12 +9,16 @@
 
 namespace torvelan::python {
 
-// compute_rows, stopped by a signal such as Ctrl-C: the interpreter handles
+// A computation of table rows that hands each to a sink (compute_rows or
+// compute_warm_table with all but the sink bound).
+using RowsComputation = std::function<void(const RowSink& sink)>;
+
+// A computation of rows, stopped by a signal such as Ctrl-C: the interpreter handles
 // signals on its main thread only, so the rows are computed on other threads
 // while the calling one, holding the interpreter, looks for a signal every
 // tenth of a second. Returns false when a signal handler raised (its Python
 // error is then set); the rows under way finish first, and the rows the sink
 // got are all the sink gets. Call without holding the interpreter's lock.
-bool compute_rows_interruptibly(std::size_t count, const RowSource& row, unsigned threads, const RowSink& sink);
+bool compute_rows_interruptibly(const RowsComputation& compute, const RowSink& sink);
 
 }  // namespace torvelan::python

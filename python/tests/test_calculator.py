@@ -182,3 +182,20 @@ def test_table_by_mean_energy_and_critical_field(calculator):
     assert critical.with_three_body_td > critical.en_td
     nitrogen = calculator.critical_field(mixture={"N2": 1})
     assert nitrogen.en_td is None and nitrogen.none == "none: no attachment"
+
+
+def test_a_warm_started_table_agrees_with_a_cold_one_in_fewer_iterations(calculator):
+    # Each E/N starts from the EEDF of the one before on its sweep. The cold
+    # rows are themselves up to a few 1e-4 from the steady state (see
+    # tests/warm_start_test.cpp), hence the bound.
+    sweeps = dict(en=np.logspace(0, 3, 40), mixture=[DRY_AIR, {"N2": 0.7505, "O2": 0.1995, "NH3": 0.05}])
+    cold = calculator.table(**sweeps, threads=2)
+    warm = calculator.table(**sweeps, threads=2, warm_start=True)
+    assert warm["status"] == cold["status"] == ["ok"] * 80
+    assert warm["iterations"].sum() * 3 < cold["iterations"].sum()
+    for name in ["mean_energy_eV", "mobility_N", "diffusion_N", "drift_velocity_m_s", "alpha_heat", "alpha_vib"]:
+        np.testing.assert_allclose(warm[name], cold[name], rtol=2e-4, err_msg=name)
+    with pytest.raises(ValueError, match="warm_start needs the model's physics"):
+        calculator.table(en=[10, 20], mixture=DRY_AIR, warm_start=True, physics="swarm")
+    with pytest.raises(ValueError, match="a table by mean_energy searches its E/N"):
+        calculator.table(mean_energy=[1, 2], mixture=DRY_AIR, warm_start=True)

@@ -106,7 +106,7 @@ class Calculator:
                                                                 _arguments.number("pressure", pressure), x))
 
     def table(self, en=None, tgas=None, pressure=None, mixture=None, *, points=None, threads=None, rates=False,
-              mean_energy=None, **physics):
+              mean_energy=None, warm_start=False, **physics):
         """Many points on C++ threads (threads=None: one per core).
 
         The points are the product of en, tgas (default 300 K), pressure
@@ -123,6 +123,13 @@ class Calculator:
         mean_energy= (eV), in place of en, makes each row at the E/N where
         the mean energy is the one asked for (to 1e-6 relative); a mean
         energy no E/N from 0 to 10000 Td reaches gives a failed row.
+
+        warm_start=True starts each row's EEDF iteration from the EEDF of
+        the row before where both have the same Tgas, pressure and mixture
+        (a sweep of E/N), instead of a Maxwellian: fewer iterations, the
+        same numbers to the iteration's tolerance but not bit for bit. Rows
+        go in runs of 32 in point order, the first of each started cold, so
+        they do not depend on threads. Not with mean_energy=.
         """
         by_mean_energy = mean_energy is not None
         if by_mean_energy:
@@ -131,7 +138,8 @@ class Calculator:
             en = mean_energy
         grid = _arguments.points(en, tgas, pressure, mixture, points, "mean_energy" if by_mean_energy else "en")
         core = self._for(physics)
-        values, status, repairs = core.table_rows(grid, _arguments.threads(threads), bool(rates), by_mean_energy)
+        values, status, repairs = core.table_rows(grid, _arguments.threads(threads), bool(rates), by_mean_energy,
+                                                  bool(warm_start))
         if by_mean_energy:
             grid = grid.copy()
             grid[:, 0] = values[0]  # repairs named by the E/N found

@@ -10,6 +10,7 @@
 #include "detail/calculator_parts.hpp"
 #include "detail/physical_checks.hpp"
 #include "detail/physics_solver.hpp"
+#include "detail/start.hpp"
 #include "detail/steady_state.hpp"
 #include "detail/three_body.hpp"
 #include "point_rates.hpp"
@@ -202,7 +203,15 @@ PointResult Calculator::compute(const OperatingPoint& point) const {
     return result;
 }
 
-PointResult Calculator::solve(const OperatingPoint& point) const {
+PointResult Calculator::solve(const OperatingPoint& point) const { return solve_from(point, nullptr); }
+
+PointResult Calculator::solve(const OperatingPoint& point, const StartingEedf& start) const {
+    return solve_from(point, &start);
+}
+
+PointResult Calculator::solve_from(const OperatingPoint& point, const StartingEedf* start) const {
+    // Other physics take long pseudo-time steps that reach the steady state
+    // from the Maxwellian in a few, and fit a grid to each point: they start cold.
     if (physics_->solver) return solve_with_physics(point);
     const Prepared& d = *prepared_;
     const varnek::Grid& grid = *d.grid;
@@ -215,9 +224,10 @@ PointResult Calculator::solve(const OperatingPoint& point) const {
         if (index < 0) throw support::MissingKey(name);
         densities[static_cast<std::size_t>(index)] = point.x.*fraction;
     }
+    const std::optional<varnek::Eedf> initial = start ? detail::start_on(grid, *start) : std::nullopt;
     detail::SteadyState steady =
         detail::steady_state(d.grid, varnek::reactions_of(d.collisions.targets(), densities), point.tgas_k, point.en_td,
-                             d.patterns, physics_->options.three_body);
+                             d.patterns, physics_->options.three_body, initial ? &*initial : nullptr);
 
     PointResult result;
     result.point = point;

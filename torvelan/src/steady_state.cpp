@@ -20,6 +20,21 @@ double per_drift(double frequency, double drift) {
     return drift == 0.0 ? std::numeric_limits<double>::infinity() : frequency / drift;
 }
 
+// From a start near the steady state (the EEDF of a neighbouring point), the
+// model's short pseudo-time steps (1e14 m^-3 s) change the EEDF so little
+// that two successive steps differ by less than the tolerance long before
+// the steady state is reached: a warm start stopped there lands percents
+// away. So a warm start takes the steps of the swarm physics' last stage:
+// long ones, each nearly the steady solution of the linearised equation,
+// five mixed into the next start, and a stop only when the steps still to
+// come, judged from the contraction, add up to less than the tolerance.
+constexpr varnek::ConvergeSettings WARM_SETTINGS{.maxn = 1000,
+                                                 .rtol = 1e-05,
+                                                 .delta0 = 1e20,
+                                                 .delta_max = 1e30,
+                                                 .mixing_depth = 5,
+                                                 .rate_aware = true};
+
 // The buffers of the steps stay with the thread, for its next point.
 varnek::Workspace& thread_workspace() {
     thread_local varnek::Workspace workspace;
@@ -90,12 +105,15 @@ double three_body_attachment_N(const SteadyState& s, double tgas_k, double press
 
 SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
                          double tgas_k, double en_td, varnek::StepPatterns& patterns,
-                         const std::vector<std::string>& three_body) {
+                         const std::vector<std::string>& three_body, const varnek::Eedf* start) {
     const varnek::EedfProblem problem = eedf_problem(grid, std::move(reactions), tgas_k, en_td, patterns);
     varnek::ConvergeSettings settings;
     settings.maxn = 1000;
     settings.rtol = 1e-05;
-    return swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*grid, 1.0), settings), three_body);
+    if (!start)
+        return swarm_parameters(problem, en_td, converge_from(problem, varnek::maxwell(*grid, 1.0), settings),
+                                three_body);
+    return swarm_parameters(problem, en_td, converge_from(problem, *start, WARM_SETTINGS), three_body);
 }
 
 }  // namespace torvelan::detail

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "detail/calculator_parts.hpp"
 #include "detail/physical_checks.hpp"
 #include "detail/physics_solver.hpp"
+#include "detail/start.hpp"
 #include "detail/steady_state.hpp"
 #include "detail/three_body.hpp"
 #include "point_rates.hpp"
@@ -73,7 +75,8 @@ struct SwarmCalculator::Prepared {
                 static_cast<std::size_t>(std::find(names_there.begin(), names_there.end(), s) - names_there.begin()));
     }
 
-    SwarmResult solve_model(const SwarmPoint& point) const;
+    SwarmResult solve(const SwarmPoint& point, const StartingEedf* start) const;
+    SwarmResult solve_model(const SwarmPoint& point, const StartingEedf* start) const;
     SwarmResult solve_physics(const SwarmPoint& point) const;
 };
 
@@ -104,22 +107,30 @@ SwarmResult SwarmCalculator::compute(const SwarmPoint& point) const {
     return result;
 }
 
-SwarmResult SwarmCalculator::solve(const SwarmPoint& point) const {
-    const Prepared& d = *prepared_;
-    if (point.fractions.size() != d.species.size())
-        throw support::Failure("A swarm point needs " + std::to_string(d.species.size()) + " mole fractions, not " +
-                               std::to_string(point.fractions.size()));
-    return d.solver ? d.solve_physics(point) : d.solve_model(point);
+SwarmResult SwarmCalculator::solve(const SwarmPoint& point) const { return prepared_->solve(point, nullptr); }
+
+SwarmResult SwarmCalculator::solve(const SwarmPoint& point, const StartingEedf& start) const {
+    return prepared_->solve(point, &start);
 }
 
-SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point) const {
+SwarmResult SwarmCalculator::Prepared::solve(const SwarmPoint& point, const StartingEedf* start) const {
+    if (point.fractions.size() != species.size())
+        throw support::Failure("A swarm point needs " + std::to_string(species.size()) + " mole fractions, not " +
+                               std::to_string(point.fractions.size()));
+    // Other physics start cold, as in Calculator::solve.
+    return solver ? solve_physics(point) : solve_model(point, start);
+}
+
+SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point, const StartingEedf* start) const {
     const varnek::CollisionSet& collisions = detail::CalculatorParts::collisions(calculator);
     const std::shared_ptr<const varnek::Grid>& grid = detail::CalculatorParts::grid(calculator);
     // Mole fractions as densities, as in Calculator::solve; other targets keep 0.
     std::vector<double> densities(collisions.targets().size(), 0.0);
     for (std::size_t k = 0; k < targets.size(); ++k) densities[targets[k]] = point.fractions[k];
-    detail::SteadyState steady = detail::steady_state(grid, varnek::reactions_of(collisions.targets(), densities),
-                                                      point.tgas_k, point.en_td, patterns, physics.three_body);
+    const std::optional<varnek::Eedf> initial = start ? detail::start_on(*grid, *start) : std::nullopt;
+    detail::SteadyState steady =
+        detail::steady_state(grid, varnek::reactions_of(collisions.targets(), densities), point.tgas_k, point.en_td,
+                             patterns, physics.three_body, initial ? &*initial : nullptr);
     SwarmResult result;
     result.point = point;
     detail::take_swarm_parameters(steady, result, point.tgas_k, point.pressure_pa);

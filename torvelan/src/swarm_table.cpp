@@ -6,6 +6,7 @@
 
 #include "detail/in_order.hpp"
 #include "detail/solved_row.hpp"
+#include "detail/warm_sweeps.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/field_search.hpp"
 
@@ -41,6 +42,21 @@ SwarmRow swarm_row(const SwarmCalculator& calculator, const SwarmPoint& point) {
     });
 }
 
+SwarmRow swarm_row(const SwarmCalculator& calculator, const SwarmPoint& point, const StartingEedf& start) {
+    const CheckedSwarmPoint checked = checked_swarm_point(calculator, point);
+    SwarmRow warm = detail::solved_row<SwarmRow>(checked, [&](const SwarmPoint& used) {
+        SwarmResult result = calculator.solve(used, start);
+        require_finite_swarm(result);
+        return result;
+    });
+    if (warm.result || !checked.failure.empty()) return warm;  // solved, or refused by the checks
+    return swarm_row(calculator, point);
+}
+
+bool same_sweep(const SwarmPoint& a, const SwarmPoint& b) {
+    return a.tgas_k == b.tgas_k && a.fractions == b.fractions && a.pressure_pa == b.pressure_pa;
+}
+
 void compute_swarm_table(const SwarmCalculator& calculator, const std::vector<SwarmPoint>& points, unsigned threads,
                          const SwarmRowSink& sink) {
     detail::compute_in_order<SwarmRow>(
@@ -52,6 +68,17 @@ void compute_swarm_table(const SwarmCalculator& calculator, std::size_t count,
                          const SwarmRowSink& sink) {
     detail::compute_in_order<SwarmRow>(
         count, threads, [&](std::size_t k) { return swarm_row(calculator, point(k)); }, sink);
+}
+
+void compute_warm_swarm_table(const SwarmCalculator& calculator, std::size_t first, std::size_t count,
+                              const std::function<SwarmPoint(std::size_t index)>& point, unsigned threads,
+                              const SwarmRowSink& sink) {
+    detail::compute_warm_in_order<SwarmRow>(
+        first, count, threads, point, [](const SwarmPoint& a, const SwarmPoint& b) { return same_sweep(a, b); },
+        [&](const SwarmPoint& p, const StartingEedf* start) {
+            return start ? swarm_row(calculator, p, *start) : swarm_row(calculator, p);
+        },
+        sink);
 }
 
 void compute_swarm_rows(std::size_t count, const SwarmRowSource& row, unsigned threads, const SwarmRowSink& sink) {

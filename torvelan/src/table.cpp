@@ -6,6 +6,7 @@
 
 #include "detail/in_order.hpp"
 #include "detail/solved_row.hpp"
+#include "detail/warm_sweeps.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/field_search.hpp"
 #include "torvelan/finite.hpp"
@@ -45,6 +46,21 @@ TableRow table_row(const Calculator& calculator, const OperatingPoint& point) {
     });
 }
 
+TableRow table_row(const Calculator& calculator, const OperatingPoint& point, const StartingEedf& start) {
+    const CheckedPoint checked = checked_point(point);
+    TableRow warm = detail::solved_row<TableRow>(checked, [&](const OperatingPoint& used) {
+        PointResult result = calculator.solve(used, start);
+        require_finite_coefficients(result);
+        return result;
+    });
+    if (warm.result || !checked.failure.empty()) return warm;  // solved, or refused by the checks
+    return table_row(calculator, point);
+}
+
+bool same_sweep(const OperatingPoint& a, const OperatingPoint& b) {
+    return a.tgas_k == b.tgas_k && a.pressure_pa == b.pressure_pa && a.x == b.x;
+}
+
 void compute_table(const Calculator& calculator, const std::vector<OperatingPoint>& points, unsigned threads,
                    const RowSink& sink) {
     detail::compute_in_order<TableRow>(
@@ -55,6 +71,16 @@ void compute_table(const Calculator& calculator, std::size_t count, const PointS
                    const RowSink& sink) {
     detail::compute_in_order<TableRow>(
         count, threads, [&](std::size_t k) { return table_row(calculator, point(k)); }, sink);
+}
+
+void compute_warm_table(const Calculator& calculator, std::size_t first, std::size_t count, const PointSource& point,
+                        unsigned threads, const RowSink& sink) {
+    detail::compute_warm_in_order<TableRow>(
+        first, count, threads, point, [](const OperatingPoint& a, const OperatingPoint& b) { return same_sweep(a, b); },
+        [&](const OperatingPoint& p, const StartingEedf* start) {
+            return start ? table_row(calculator, p, *start) : table_row(calculator, p);
+        },
+        sink);
 }
 
 void compute_rows(std::size_t count, const RowSource& row, unsigned threads, const RowSink& sink) {

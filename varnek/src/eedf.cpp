@@ -67,8 +67,9 @@ bool all_finite(const Eedf& f) {
     return std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); });
 }
 
-Eedf carried_over(const Eedf& f, const Grid& from, const Grid& to) {
-    const std::vector<double>& c = from.c;
+Eedf carried_over(const Eedf& f, const Grid& from, const Grid& to) { return carried_over(f, from.c, to); }
+
+Eedf carried_over(const Eedf& f, const std::vector<double>& c, const Grid& to) {
     const std::size_t n = f.size();
     double largest = 0.0;
     for (const double v : f) largest = std::max(largest, v);

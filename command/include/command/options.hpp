@@ -30,6 +30,9 @@ struct TableOptions {
     std::string points_file;
     std::string cs_file;
     PhysicsFlags physics;
+    // Each row's EEDF iteration starts from the EEDF of the row before on
+    // the same sweep (same Tgas, pressure and mixture).
+    bool warm_start = false;
     TableOutputOptions out;
 };
 
@@ -41,6 +44,7 @@ struct SwarmOptions {
     std::vector<std::string> mixtures;  // default: air
     std::string cs_file;
     PhysicsFlags physics;
+    bool warm_start = false;  // as for TableOptions
     TableOutputOptions out;
 };
 

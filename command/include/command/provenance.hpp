@@ -16,6 +16,7 @@ namespace command {
 //   command         "table" or "swarm"
 //   cross_sections  {"file": name, "sha256": digest of its bytes}
 //   physics         the physics options (physics_record)
+//   warm_start      true, only in a table computed with --warm-start
 //   points          the point set as the command line gives it: the texts
 //                   of the axes, or {"file": name, "sha256": digest}
 // A JSON table begins with it as "metadata"; a CSV table has it in the

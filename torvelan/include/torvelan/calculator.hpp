@@ -12,6 +12,7 @@
 #include "torvelan/operating_point.hpp"
 #include "torvelan/physics_options.hpp"
 #include "torvelan/point_result.hpp"
+#include "torvelan/starting_eedf.hpp"
 
 namespace torvelan {
 
@@ -68,6 +69,10 @@ public:
     PointResult compute(const OperatingPoint& point) const;
     // The point exactly as given, without checks or repairs.
     PointResult solve(const OperatingPoint& point) const;
+    // The same with the iteration started from `start` (a warm start, see
+    // StartingEedf): within the tolerance of the iteration of solve(point),
+    // not bit for bit.
+    PointResult solve(const OperatingPoint& point, const StartingEedf& start) const;
 
     const std::filesystem::path& cross_section_file() const;
     // The bytes the cross sections were read from (the file as it was read,
@@ -88,6 +93,7 @@ private:
     struct Physics;
     std::shared_ptr<const Prepared> prepared_;
     std::shared_ptr<const Physics> physics_;
+    PointResult solve_from(const OperatingPoint& point, const StartingEedf* start) const;
     PointResult solve_with_physics(const OperatingPoint& point) const;
     friend struct detail::CalculatorParts;
 };

@@ -7,6 +7,7 @@
 #include "torvelan/calculator.hpp"
 #include "torvelan/point_result.hpp"
 #include "torvelan/repair.hpp"
+#include "torvelan/starting_eedf.hpp"
 
 namespace torvelan {
 
@@ -74,6 +75,9 @@ public:
     SwarmResult compute(const SwarmPoint& point) const;
     // The point exactly as given.
     SwarmResult solve(const SwarmPoint& point) const;
+    // The same with the iteration started from `start` (a warm start, see
+    // StartingEedf): within the tolerance of solve(point)'s iteration.
+    SwarmResult solve(const SwarmPoint& point, const StartingEedf& start) const;
 
 private:
     struct Prepared;

@@ -37,6 +37,14 @@ struct SwarmRow {
 // parameters are not all finite counts as failed.
 SwarmRow swarm_row(const SwarmCalculator& calculator, const SwarmPoint& point);
 
+// The row of one point with its iteration started from `start`; where that
+// fails, the row of the point started cold (as table_row with a start).
+SwarmRow swarm_row(const SwarmCalculator& calculator, const SwarmPoint& point, const StartingEedf& start);
+
+// Whether two swarm points lie on one E/N sweep: the same gas temperature,
+// mole fractions and pressure.
+bool same_sweep(const SwarmPoint& a, const SwarmPoint& b);
+
 // Receives row `index`, in input order, from one thread at a time, each row
 // as soon as it and every row before it are done.
 using SwarmRowSink = std::function<void(std::size_t index, SwarmRow row)>;
@@ -51,6 +59,14 @@ void compute_swarm_table(const SwarmCalculator& calculator, const std::vector<Sw
 void compute_swarm_table(const SwarmCalculator& calculator, std::size_t count,
                          const std::function<SwarmPoint(std::size_t index)>& point, unsigned threads,
                          const SwarmRowSink& sink);
+
+// Warm-started sweeps: rows first ... count-1, each started from the EEDF of
+// the row before where that row is of the same sweep and has a result, in
+// runs of 32 as compute_warm_table computes them. The sink gets each row
+// with its own index k.
+void compute_warm_swarm_table(const SwarmCalculator& calculator, std::size_t first, std::size_t count,
+                              const std::function<SwarmPoint(std::size_t index)>& point, unsigned threads,
+                              const SwarmRowSink& sink);
 
 // Row `index` of a swarm table made by any means; called from the worker
 // threads at once. compute_swarm_rows delivers the rows as

@@ -10,6 +10,7 @@
 #include "torvelan/columns.hpp"
 #include "torvelan/operating_point.hpp"
 #include "torvelan/point_result.hpp"
+#include "torvelan/starting_eedf.hpp"
 
 namespace torvelan {
 
@@ -42,6 +43,16 @@ CheckedPoint checked_point(const OperatingPoint& point);
 // and a result whose coefficients are not all finite counts as failed.
 TableRow table_row(const Calculator& calculator, const OperatingPoint& point);
 
+// The row of one point with its iteration started from `start` (see
+// StartingEedf). A start that leads the iteration astray (it fails, or gives
+// coefficients that are not finite) is no reason for a failed row: the point
+// is then solved as table_row(calculator, point) solves it.
+TableRow table_row(const Calculator& calculator, const OperatingPoint& point, const StartingEedf& start);
+
+// Whether two points lie on one E/N sweep: the same gas temperature,
+// pressure and mole fractions.
+bool same_sweep(const OperatingPoint& a, const OperatingPoint& b);
+
 // Receives row `index` of the points; called for the rows in input order,
 // from one thread at a time, each row as soon as it and every row before
 // it are done.
@@ -61,6 +72,16 @@ using PointSource = std::function<OperatingPoint(std::size_t index)>;
 // wait for an earlier one are held, a few dozen per thread.
 void compute_table(const Calculator& calculator, std::size_t count, const PointSource& point, unsigned threads,
                    const RowSink& sink);
+
+// Warm-started sweeps: rows first ... count-1 of the points point(k), each
+// row started from the EEDF of the row before where that row is of the same
+// sweep and has a result (table_row with a StartingEedf), else cold. The rows
+// are computed in runs of 32 counted from row 0, each run in order on one
+// thread and its first row cold (so is row `first`): the rows do not depend
+// on the number of threads, and agree with compute_table's to the
+// iteration's tolerance. The sink gets each row with its own index k.
+void compute_warm_table(const Calculator& calculator, std::size_t first, std::size_t count, const PointSource& point,
+                        unsigned threads, const RowSink& sink);
 
 // Row `index` of a table made by any means (at a mean energy, say); called
 // from the worker threads at once.

@@ -78,14 +78,16 @@ private:
 inline constexpr std::size_t ROWS_AHEAD_PER_THREAD = 32;
 
 // Computes row k = compute(k) for k < count on `threads` worker threads (0:
-// one per core) and hands each to the sink in input order. An exception
+// one per core) and hands each to the sink in input order; a worker runs at
+// most `ahead_per_thread` rows per thread ahead of the row due. An exception
 // thrown by the sink stops the work and is thrown from here.
 template <class Row, class Compute>
 void compute_in_order(std::size_t count, unsigned threads, const Compute& compute,
-                      const typename InOrderDelivery<Row>::Sink& sink) {
+                      const typename InOrderDelivery<Row>::Sink& sink,
+                      std::size_t ahead_per_thread = ROWS_AHEAD_PER_THREAD) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(count, 1)));
-    InOrderDelivery<Row> delivery(std::min(count, ROWS_AHEAD_PER_THREAD * threads), sink);
+    InOrderDelivery<Row> delivery(std::min(count, ahead_per_thread * threads), sink);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t k = next++; k < count && delivery.wait_for_room(k); k = next++)

@@ -59,9 +59,12 @@ SteadyState swarm_parameters(const varnek::EedfProblem& problem, double en_td, v
 
 // Iterates from the 1 eV Maxwellian, at most 1000 steps, to rtol 1e-5 and
 // takes the swarm parameters: the steady state of the model's points.
+// Given `start` (an EEDF on the grid, near the steady state), the iteration
+// starts there instead, with long pseudo-time steps and Anderson mixing,
+// and stops only when the steps still to come add up to less than 1e-5.
 SteadyState steady_state(const std::shared_ptr<const varnek::Grid>& grid, varnek::Reactions reactions,
                          double tgas_k, double en_td, varnek::StepPatterns& patterns,
-                         const std::vector<std::string>& three_body = {});
+                         const std::vector<std::string>& three_body = {}, const varnek::Eedf* start = nullptr);
 
 // The three-body attachment coefficient at gas temperature tgas_k (K) and
 // pressure pressure_pa (Pa): the scaled frequency times the gas density, over

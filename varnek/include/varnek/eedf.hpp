@@ -34,6 +34,9 @@ double mean_energy(const Grid& grid, const Eedf& F0);
 // when that slope is not negative). Values of f that are not positive count
 // as a vanishing share of its maximum.
 Eedf carried_over(const Eedf& f, const Grid& from, const Grid& to);
+// The same for an EEDF known only at its grid's centres `from_centres`
+// (increasing, one per value of f).
+Eedf carried_over(const Eedf& f, const std::vector<double>& from_centres, const Grid& to);
 
 // Whether every value is finite (neither infinite nor NaN).
 bool all_finite(const Eedf& f);

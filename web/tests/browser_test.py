@@ -203,7 +203,7 @@ def test_repair_warning(driver, base, torvelan):
     driver.get(link(base, query))
     wait_for_results(driver)
     shown = driver.find_element(By.ID, "warnings").text
-    args = [torvelan, "table", "--en", "100", "--mixture", "N2=0.7,O2=0.2", "-q"]
+    args = [torvelan, "table", "--en", "100", "--mixture", "N2=0.7,O2=0.2"]  # not -q: it silences warnings
     said = subprocess.run(args, check=False, capture_output=True, text=True).stderr
     words = said.split("): ", 1)[-1].strip()
     check(bool(words) and shown == f"Warning, point 1: {words}",

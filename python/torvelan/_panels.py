@@ -21,14 +21,14 @@ def grid(count, *, legend=False, panel_size=(4.2, 3.2), legend_width=3.0, fig=No
         import matplotlib.pyplot as plt
         fig = plt.figure(figsize=(width, panel_size[1] * rows + 0.6), layout="constrained")
     ratios = [panel_size[0]] * columns + ([legend_width] if legend else [])
-    spec = fig.add_gridspec(rows, len(ratios), width_ratios=ratios)
+    layout = fig.add_gridspec(rows, len(ratios), width_ratios=ratios)
     panels = []
     for k in range(count):
         share = {key: panels[0] for key, wanted in shared.items() if wanted and panels}
-        panels.append(fig.add_subplot(spec[k // columns, k % columns], **share))
+        panels.append(fig.add_subplot(layout[k // columns, k % columns], **share))
     legend_axes = None
     if legend:
-        legend_axes = fig.add_subplot(spec[:, -1])
+        legend_axes = fig.add_subplot(layout[:, -1])
         legend_axes.axis("off")
     return fig, panels, legend_axes
 

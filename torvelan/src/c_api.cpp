@@ -99,11 +99,7 @@ int torvelan_compute(const torvelan_calculator* calc, const torvelan_point* poin
         [&] {
             if (calc == nullptr || point == nullptr || result == nullptr)
                 throw torvelan::Error("torvelan_compute needs a calculator, a point and a result");
-            torvelan::OperatingPoint p;
-            p.en_td = point->en_td;
-            p.tgas_k = point->tgas_k;
-            p.pressure_pa = point->pressure_pa;
-            p.x = {point->x[0], point->x[1], point->x[2], point->x[3], point->x[4]};
+            const torvelan::OperatingPoint p = torvelan::detail::operating_point_of(*point);
             torvelan::require_finite(p);
             const torvelan::PointResult r = calc->calculator.compute(p);
             torvelan::require_finite_coefficients(r);

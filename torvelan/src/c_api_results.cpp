@@ -59,11 +59,7 @@ torvelan_status torvelan_compute_result(const torvelan_calculator* calc, const t
     torvelan::OperatingPoint used;
     std::vector<std::string> warnings;
     try {
-        torvelan::OperatingPoint p;
-        p.en_td = point->en_td;
-        p.tgas_k = point->tgas_k;
-        p.pressure_pa = point->pressure_pa;
-        p.x = {point->x[0], point->x[1], point->x[2], point->x[3], point->x[4]};
+        const torvelan::OperatingPoint p = torvelan::detail::operating_point_of(*point);
         torvelan::require_finite(p);
         used = torvelan::repaired(p, [&warnings](const std::string& w) { warnings.push_back(w); });
     } catch (...) {

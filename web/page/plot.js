@@ -107,21 +107,21 @@ const Plot = (() => {
     return [Math.floor(lo / step) * step, Math.ceil(hi / step) * step];
   }
 
-  // spec: {title, width, height, x: {label, log, domain?}, y: {label, log, domain?},
+  // figure: {title, width, height, x: {label, log, domain?}, y: {label, log, domain?},
   //        series: [{name, points: [[x, y]], color?}], stacked?, legend?: 'right'|'none'}
 // A log axis may set `decades`, the most it shows below its top.
-  function chart(spec) {
-    const width = spec.width || 760;
-    const height = spec.height || 380;
-    const legendWidth = spec.legend === 'none' ? 0 : (spec.legendWidth || 230);
-    const margin = {left: 74, right: 16 + legendWidth, top: spec.title ? 28 : 12, bottom: 46};
+  function chart(figure) {
+    const width = figure.width || 760;
+    const height = figure.height || 380;
+    const legendWidth = figure.legend === 'none' ? 0 : (figure.legendWidth || 230);
+    const margin = {left: 74, right: 16 + legendWidth, top: figure.title ? 28 : 12, bottom: 46};
     const svg = element('svg', {width, height, viewBox: `0 0 ${width} ${height}`, role: 'img'});
-    if (spec.title) richText(svg, spec.title, {x: margin.left, y: 18, 'font-size': 14, 'font-weight': 'bold'});
+    if (figure.title) richText(svg, figure.title, {x: margin.left, y: 18, 'font-size': 14, 'font-weight': 'bold'});
 
-    const xs = spec.series.flatMap((s) => s.points.map((p) => p[0]));
-    const ys = spec.stacked ? [0, 1] : spec.series.flatMap((s) => s.points.map((p) => p[1]));
-    const xAxis = {...spec.x, domain: spec.x.domain || extent(xs, spec.x.log)};
-    const yAxis = {...spec.y, domain: spec.y.domain || extent(ys, spec.y.log)};
+    const xs = figure.series.flatMap((s) => s.points.map((p) => p[0]));
+    const ys = figure.stacked ? [0, 1] : figure.series.flatMap((s) => s.points.map((p) => p[1]));
+    const xAxis = {...figure.x, domain: figure.x.domain || extent(xs, figure.x.log)};
+    const yAxis = {...figure.y, domain: figure.y.domain || extent(ys, figure.y.log)};
     // A log axis shows at most `decades` below its top: round-off in a tail
     // need not squash the rest.
     if (yAxis.log && yAxis.decades) yAxis.domain = [Math.max(yAxis.domain[0], yAxis.domain[1] / Math.pow(10, yAxis.decades)), yAxis.domain[1]];
@@ -137,11 +137,11 @@ const Plot = (() => {
             element('clipPath', {id: clipId}, element('defs', {}, svg)));
     const area = element('g', {'clip-path': `url(#${clipId})`}, svg);
 
-    spec.series.forEach((s, k) => { s.color = s.color || PALETTE[k % PALETTE.length]; });
-    if (spec.stacked) {
-      const n = spec.series.length ? spec.series[0].points.length : 0;
+    figure.series.forEach((s, k) => { s.color = s.color || PALETTE[k % PALETTE.length]; });
+    if (figure.stacked) {
+      const n = figure.series.length ? figure.series[0].points.length : 0;
       const base = new Array(n).fill(0);
-      for (const s of spec.series) {
+      for (const s of figure.series) {
         const lower = base.slice();
         s.points.forEach((p, i) => { base[i] += Number.isFinite(p[1]) ? p[1] : 0; });
         const upper = s.points.map((p, i) => `${X(p[0])},${Y(base[i])}`);
@@ -149,7 +149,7 @@ const Plot = (() => {
         element('polygon', {points: upper.concat(back).join(' '), fill: s.color, stroke: 'none'}, area);
       }
     } else {
-      for (const s of spec.series) {
+      for (const s of figure.series) {
         // A value that cannot be shown (not finite, or not above 0 on a log
         // axis) breaks the line.
         let run = [];
@@ -186,7 +186,7 @@ const Plot = (() => {
                                 transform: `translate(16 ${(top + bottom) / 2}) rotate(-90)`});
 
     if (legendWidth) {
-      const entries = spec.stacked ? spec.series.slice().reverse() : spec.series;
+      const entries = figure.stacked ? figure.series.slice().reverse() : figure.series;
       const line = Math.min(18, (bottom - top) / Math.max(entries.length, 1));
       entries.forEach((s, k) => {
         const y = top + 6 + k * line;

@@ -15,6 +15,11 @@ struct torvelan_calculator {
 
 namespace torvelan::detail {
 
+// The operating point of a C point, as given (not yet checked).
+inline OperatingPoint operating_point_of(const torvelan_point& point) {
+    return {point.en_td, point.tgas_k, point.pressure_pa, {point.x[0], point.x[1], point.x[2], point.x[3], point.x[4]}};
+}
+
 // Copies message into the caller's buffer, truncated and terminated.
 void copy_message(const std::string& message, char* error, std::size_t error_size);
 

@@ -23,6 +23,7 @@
 #include "varnek/interpolant.hpp"
 #include "varnek/linear_solve.hpp"
 #include "varnek/linexp.hpp"
+#include "varnek/rate_coefficients.hpp"
 #include "varnek/simpson.hpp"
 #include "varnek/step_system.hpp"
 

@@ -23,6 +23,7 @@
 #include "varnek/grid.hpp"
 #include "varnek/inelastic_operator.hpp"
 #include "varnek/parser.hpp"
+#include "varnek/rate_coefficients.hpp"
 
 namespace torvelan {
 

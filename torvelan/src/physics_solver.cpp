@@ -12,6 +12,7 @@
 #include "varnek/constants.hpp"
 #include "varnek/eedf.hpp"
 #include "varnek/inelastic_operator.hpp"
+#include "varnek/rate_coefficients.hpp"
 #include "varnek/top_energy.hpp"
 
 namespace torvelan::detail {

@@ -4,6 +4,7 @@
 
 #include "varnek/constants.hpp"
 #include "varnek/inelastic_operator.hpp"
+#include "varnek/rate_coefficients.hpp"
 
 namespace torvelan::detail {
 

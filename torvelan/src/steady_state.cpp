@@ -6,6 +6,7 @@
 #include "detail/three_body.hpp"
 #include "varnek/constants.hpp"
 #include "varnek/inelastic_operator.hpp"
+#include "varnek/rate_coefficients.hpp"
 
 namespace torvelan::detail {
 

@@ -16,6 +16,7 @@
 #include "support/text.hpp"
 #include "varnek/collision_set.hpp"
 #include "varnek/inelastic_operator.hpp"
+#include "varnek/rate_coefficients.hpp"
 
 namespace torvelan {
 

@@ -2,6 +2,7 @@
 
 #include "support/errors.hpp"
 #include "support/log.hpp"
+#include "varnek/rate_coefficients.hpp"
 
 namespace varnek {
 

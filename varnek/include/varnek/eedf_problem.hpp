@@ -1,97 +1,22 @@
 #pragma once
 
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "varnek/scratch_matrix.hpp"
-#include "varnek/anderson_mixing.hpp"
 #include "varnek/drift_diffusion.hpp"
 #include "varnek/eedf.hpp"
-#include "varnek/end_exponentials.hpp"
+#include "varnek/growth_form.hpp"
 #include "varnek/grid.hpp"
 #include "varnek/inelastic_operator.hpp"
 #include "varnek/linear_solve.hpp"
+#include "varnek/pseudo_time_stepping.hpp"
 #include "varnek/reaction.hpp"
 #include "varnek/simpson.hpp"
 #include "varnek/step_pattern.hpp"
+#include "varnek/workspace.hpp"
 
 namespace varnek {
-
-struct ConvergeSettings {
-    int maxn = 100;        // steps allowed
-    double rtol = 1e-5;    // stop when two successive EEDFs differ by less
-    double delta0 = 1e14;  // pseudo-time step of the first two steps
-    double m = 4.0;        // aimed-at error reduction per step
-    bool give_up_on_nan = false;  // stop at once when the error is not a number
-    double delta_max = std::numeric_limits<double>::infinity();  // the adapted delta stays below
-    int mixing_depth = 0;  // > 0: the next start mixes this many earlier steps (AndersonMixing)
-    // Also require that the distance still to go, judged from the last
-    // reduction of the error, is below rtol: where the iteration contracts
-    // slowly, a small difference between two steps is not yet convergence.
-    bool rate_aware = false;
-};
-
-struct ConvergeResult {
-    Eedf f;
-    int iterations = 0;
-    double error = 0.0;
-};
-
-class EedfProblem;
-
-// How the growth of the swarm (net ionisation minus attachment frequency nu,
-// as in temporal growth of the electron density) enters a step. The plain
-// form takes nu into the momentum balance of the anisotropic part,
-// sigma_tilde = sigma_m + nu/(GAMMA sqrt(eps)), and as a loss or gain term
-// into the step matrix. Where attachment dominates, nu is negative and
-// large, and both break the step:
-// - at low energies sigma_tilde falls to 0 and below (the anisotropy would
-//   relax more slowly than the swarm decays, where the temporal-growth
-//   form no longer holds), and the drift-diffusion operator would diffuse
-//   backwards; a momentum floor > 0 keeps sigma_tilde at least floor
-//   times sigma_m;
-// - a negative diagonal term makes the step matrix lose the sign pattern
-//   that keeps its inverse non-negative, so a step from a positive EEDF can
-//   give a negative one and the iteration runs away; with explicit_decay
-//   the decay term is taken from the previous EEDF on the right-hand side,
-//   where it is positive, and the step becomes inverse iteration towards the
-//   positive, slowest-decaying mode: the same steady state.
-struct GrowthForm {
-    double momentum_floor = 0.0;  // 0: the plain sum everywhere
-    bool explicit_decay = false;
-};
-
-
-// The buffers of the iteration steps, reused from step to step so that a
-// step allocates nothing, and from problem to problem so that a thread that
-// solves many points allocates once. Each thread uses its own.
-class Workspace {
-public:
-    Workspace() = default;
-    explicit Workspace(const EedfProblem& problem) { prepare(problem); }
-    // Shaped for the problem; what the buffers hold is left undefined.
-    void prepare(const EedfProblem& problem);
-
-private:
-    friend class EedfProblem;
-
-// How the growth frequency nu enters the momentum balance of the anisotropic
-// part of the EEDF: as sigma_tilde = sigma_m + nu/(GAMMA sqrt(eps)). With
-// strong attachment nu is negative and large, and at low energies that sum
-// falls to 0 and below: the anisotropy would relax more slowly than the
-// swarm decays, where the temporal-growth form of the distribution no
-// longer holds, and the drift-diffusion operator would diffuse backwards.
-// A floor > 0 keeps sigma_tilde at least floor * sigma_m there.
-struct MomentumGrowth {
-    double floor = 0.0;  // 0: the plain sum everywhere
-};
-    ScratchMatrix matrix;  // first Q, then the step matrix, over the pattern's rows
-    EndExponentials ends;
-    std::vector<double> g, r, qf, f0, f1, y, sigma_tilde, G, zero_G, a0, a1, q_lower, q_diag, q_upper;
-    Tridiagonal A;
-};
 
 // The steady EEDF problem of one operating point: the grid, the reactions
 // with their densities, the coefficients prepared on the boundaries and
@@ -167,13 +92,5 @@ private:
     // Simpson integral of f(eps) sqrt(eps) over the centres, with y as buffer.
     double norm(const std::vector<double>& f, std::vector<double>& y) const;
 };
-
-// Whether the steps still to come, at the contraction err1/err0 of the last
-// one, would add up to rtol or more.
-bool far_from_fixed_point(double err0, double err1, double rtol);
-
-// The next pseudo-time step: delta scaled so that the error falls by the
-// factor m per step, judged from the last reduction err0 -> err1.
-double adapted_delta(double delta, double m, double err0, double err1);
 
 }  // namespace varnek

@@ -22,7 +22,7 @@ double* room_for(std::vector<double>& v, std::size_t size) {
 // energies and exponentials at its ends picked by index. With no two arrays
 // overlapping, the compiler turns the loop into vector instructions (AVX2
 // ones where the processor has them).
-[[gnu::always_inline]] inline void segment_integrals_loop(
+[[gnu::always_inline]] inline void segment_integrals(
     std::size_t m, const int* __restrict cell, const int* __restrict lower, const int* __restrict upper,
     const double* __restrict g, const double* __restrict x, const double* __restrict E,
     const double* __restrict c0, const double* __restrict c1, double scale, double* __restrict r) {
@@ -32,19 +32,6 @@ double* room_for(std::vector<double>& v, std::size_t size) {
         r[p] = scale * detail::linexp_from_ends(c0[p], c1[p], g2, g2 * gc, E[lower[p]], E[upper[p]],
                                                 x[lower[p]] * gc, x[upper[p]] * gc);
     }
-}
-
-VARNEK_AVX2 void segment_integrals_avx2(std::size_t m, const int* cell, const int* lower, const int* upper,
-                                        const double* g, const double* x, const double* E, const double* c0,
-                                        const double* c1, double scale, double* r) {
-    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, scale, r);
-}
-
-void segment_integrals(std::size_t m, const int* cell, const int* lower, const int* upper, const double* g,
-                       const double* x, const double* E, const double* c0, const double* c1, double scale,
-                       double* r) {
-    if (detail::has_avx2()) return segment_integrals_avx2(m, cell, lower, upper, g, x, E, c0, c1, scale, r);
-    segment_integrals_loop(m, cell, lower, upper, g, x, E, c0, c1, scale, r);
 }
 
 }  // namespace
@@ -98,8 +85,8 @@ void EndExponentials::integrals(const Process& process, std::vector<double>& r, 
     }
     expm1_each({E + own, inner});
     const std::size_t segments = cache.size();
-    segment_integrals(segments, cache.cell.data(), cache.lower.data(), cache.upper.data(), g, x, E, cache.c0.data(),
-                      cache.c1.data(), scale, room_for(r, segments));
+    detail::run_vectorised<segment_integrals>(segments, cache.cell.data(), cache.lower.data(), cache.upper.data(), g,
+                                              x, E, cache.c0.data(), cache.c1.data(), scale, room_for(r, segments));
 }
 
 }  // namespace varnek

@@ -102,23 +102,13 @@ void segment_nodes(const std::vector<double>& b, const std::vector<double>& shif
 namespace {
 
 // c0 + c1 x through (t0, u0) and (t1, u1) on every segment [nodes[p], nodes[p+1]].
-[[gnu::always_inline]] inline void linear_coefficients_loop(std::size_t segments, const double* __restrict nodes,
+[[gnu::always_inline]] inline void linear_coefficients(std::size_t segments, const double* __restrict nodes,
                                                             const double* __restrict sigma, double* __restrict c0,
                                                             double* __restrict c1) {
     for (std::size_t p = 0; p < segments; ++p) {
         c0[p] = linear_c0(nodes[p], nodes[p + 1], sigma[p], sigma[p + 1]);
         c1[p] = linear_c1(nodes[p], nodes[p + 1], sigma[p], sigma[p + 1]);
     }
-}
-
-VARNEK_AVX2 void linear_coefficients_avx2(std::size_t segments, const double* nodes, const double* sigma,
-                                          double* c0, double* c1) {
-    linear_coefficients_loop(segments, nodes, sigma, c0, c1);
-}
-
-void linear_coefficients(std::size_t segments, const double* nodes, const double* sigma, double* c0, double* c1) {
-    if (has_avx2()) return linear_coefficients_avx2(segments, nodes, sigma, c0, c1);
-    linear_coefficients_loop(segments, nodes, sigma, c0, c1);
 }
 
 }  // namespace
@@ -201,7 +191,8 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
     work.c0.resize(segments);
     work.c1.resize(segments);
     sigma.at_ascending(node.data(), m, work.sigma.data());
-    linear_coefficients(segments, node.data(), work.sigma.data(), work.c0.data(), work.c1.data());
+    detail::run_vectorised<linear_coefficients>(segments, node.data(), work.sigma.data(), work.c0.data(),
+                                                work.c1.data());
 
     // Room for the segments with a cross-section and the idle ones, one spare place each.
     for (auto* v : {&work.cell, &work.land, &work.lower, &work.upper, &work.idle_cell, &work.idle_land})

@@ -44,15 +44,14 @@ struct StoredRows {
 
 // Straight loops over two rows, which vector instructions take (AVX2 ones
 // where the processor has them).
-VARNEK_AVX2 void eliminate_and_substitute_avx2(RowSpanMatrix& M, std::vector<double>& rhs) {
+[[gnu::always_inline]] inline void eliminate_stored(RowSpanMatrix& M, std::vector<double>& rhs) {
     detail::eliminate_and_substitute(M, rhs, StoredRows{});
 }
 
 }  // namespace
 
 void solve_hessenberg(RowSpanMatrix& M, std::vector<double>& rhs) {
-    if (detail::has_avx2()) return eliminate_and_substitute_avx2(M, rhs);
-    detail::eliminate_and_substitute(M, rhs, StoredRows{});
+    detail::run_vectorised<eliminate_stored>(M, rhs);
 }
 
 }  // namespace varnek

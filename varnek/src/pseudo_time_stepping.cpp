@@ -37,7 +37,8 @@ ConvergeResult EedfProblem::converge(const Eedf& f0_start, const ConvergeSetting
         if (0 < err1 && err1 < err0) delta = std::min(adapted_delta(delta, settings.m, err0, err1), settings.delta_max);
         step(delta, ws);
         err0 = err1;
-        for (std::size_t k = 0; k < ws.f_before.size(); ++k) ws.difference[k] = std::abs(ws.f_before[k] - ws.f_after[k]);
+        for (std::size_t k = 0; k < ws.f_before.size(); ++k)
+            ws.difference[k] = std::abs(ws.f_before[k] - ws.f_after[k]);
         err1 = norm(ws.difference, ws.integrand);
         support::log::debug("After iteration %3d, err = %g (target: %g)", i + 1, err1, settings.rtol);
         if (settings.give_up_on_nan && std::isnan(err1)) break;

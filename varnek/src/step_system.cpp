@@ -58,7 +58,8 @@ private:
     double above_diagonal(int l, double q) const { return delta_ * upper_[l] - delta_ * q; }
 };
 
-VARNEK_AVX2 void solve_avx2(RowSpanMatrix& M, std::vector<double>& rhs, const StepRows& rows) {
+[[gnu::always_inline]] inline void eliminate_step_rows(RowSpanMatrix& M, std::vector<double>& rhs,
+                                                      const StepRows& rows) {
     detail::eliminate_and_substitute(M, rhs, rows);
 }
 
@@ -67,8 +68,7 @@ VARNEK_AVX2 void solve_avx2(RowSpanMatrix& M, std::vector<double>& rhs, const St
 void solve_step_system(RowSpanMatrix& M, const std::vector<int>& q_end, const Tridiagonal& A, double delta,
                        std::vector<double>& rhs) {
     const StepRows rows(M, q_end, A, delta);
-    if (detail::has_avx2()) return solve_avx2(M, rhs, rows);
-    detail::eliminate_and_substitute(M, rhs, rows);
+    detail::run_vectorised<eliminate_step_rows>(M, rhs, rows);
 }
 
 }  // namespace varnek

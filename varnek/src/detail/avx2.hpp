@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // A few straight loops over arrays are compiled twice, for the x86-64 base
 // and with AVX2, and the one the processor runs is taken at run time.
 // Element by element both do the same IEEE operations (no fused
@@ -34,3 +36,22 @@ inline bool has_avx2_fma() {
 #define VARNEK_AVX2
 #define VARNEK_AVX2_FMA
 #endif
+
+namespace varnek::detail {
+
+// The kernel compiled with AVX2: an always-inline kernel is compiled anew
+// into this instantiation, its loops into the wider vector instructions.
+template <auto kernel, class... Args>
+VARNEK_AVX2 void run_with_avx2(Args&&... args) {
+    kernel(std::forward<Args>(args)...);
+}
+
+// Runs the kernel as built for the processor it runs on: with AVX2 where the
+// processor has it, else for the x86-64 base. Both give the same bits.
+template <auto kernel, class... Args>
+void run_vectorised(Args&&... args) {
+    if (has_avx2()) return run_with_avx2<kernel>(std::forward<Args>(args)...);
+    kernel(std::forward<Args>(args)...);
+}
+
+}  // namespace varnek::detail

@@ -53,7 +53,7 @@ TableShape shape_of(std::vector<std::string> columns);
 OutputOptions output_options_of(const TableOutputOptions& o);
 
 // An axis of numbers that is also the table's column `name`.
-TableAxis value_axis(const std::string& name, const std::string& units, const std::vector<double>& values);
+TableAxis value_axis(std::string_view column, const std::vector<double>& values);
 
 // The first axis of a table over E/N ("EN_Td", its column) or over target
 // mean energies ("target_mean_energy_eV", whose E/N each row finds).

@@ -42,7 +42,9 @@ struct PointSet {
 std::vector<std::vector<double>> fractions_as_used(const std::vector<torvelan::MoleFractions>& mixtures) {
     std::vector<std::vector<double>> used;
     for (const torvelan::MoleFractions& x : mixtures) {
-        const torvelan::MoleFractions repaired = torvelan::checked_point({1.0, 300.0, 101325.0, x}).point.x;
+        const torvelan::MoleFractions repaired = torvelan::checked_point({1.0, torvelan::DEFAULT_TGAS_K,
+                                                                          torvelan::DEFAULT_PRESSURE_PA, x})
+                                                     .point.x;
         std::vector<double> fractions;
         for (const torvelan::Species& s : torvelan::SPECIES) fractions.push_back(repaired.*s.fraction);
         used.push_back(std::move(fractions));
@@ -67,7 +69,7 @@ PointSet points_of_axes(const TableOptions& o) {
     std::vector<std::string> species;
     for (const torvelan::Species& s : torvelan::SPECIES) species.emplace_back(s.name);
     std::vector<TableAxis> axes = {mixture_axis(texts, species, fractions_as_used(mixtures)),
-                                   value_axis("P_Pa", "Pa", pressure), value_axis("Tgas_K", "K", tgas),
+                                   value_axis("P_Pa", pressure), value_axis("Tgas_K", tgas),
                                    first_axis(by_mean_energy, first)};
     PointSet set{count,
                  [first, by_mean_energy, tgas = std::move(tgas), pressure = std::move(pressure),
@@ -101,8 +103,9 @@ PointSet points_of_file(const std::string& file) {
     }
 }
 
-std::vector<double> point_values(const torvelan::OperatingPoint& p) {
-    return {p.en_td, p.tgas_k, p.pressure_pa, p.x.N2, p.x.O2, p.x.NH3, p.x.H2, p.x.H2O};
+std::vector<double> shown_values(const torvelan::OperatingPoint& p) {
+    const torvelan::PointValues values = torvelan::point_values(p);
+    return {values.begin(), values.end()};
 }
 
 }  // namespace
@@ -123,7 +126,7 @@ int run_table(const TableOptions& o) {
     if (!o.points_file.empty()) job.inputs.emplace_back("points file", o.points_file);
     job.checked = [&](std::size_t k) {
         torvelan::CheckedPoint checked = torvelan::checked_point(points.at(k));
-        CheckedRow row{point_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
+        CheckedRow row{shown_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
         if (points.mean_energy) row.point_values[0] = std::numeric_limits<double>::quiet_NaN();  // not yet known
         return row;
     };

@@ -100,8 +100,10 @@ SwarmRow swarm_row_at_mean_energy(const SwarmCalculator& calculator, const Swarm
 }
 
 std::vector<std::string> swarm_columns(const SwarmCalculator& calculator, ColumnSet set) {
-    std::vector<std::string> columns = {"EN_Td", "Tgas_K"};
-    for (const std::string& s : calculator.species()) columns.push_back("x_" + s);
+    // A swarm table has no pressure column: its swarm parameters per gas
+    // density do not depend on it.
+    std::vector<std::string> columns = {std::string(point_column("EN_Td").name), std::string(point_column("Tgas_K").name)};
+    for (const std::string& s : calculator.species()) columns.push_back(fraction_column(s));
     columns.insert(columns.end(), {"status", "iterations"});
     for (const SwarmColumn& c : SWARM_COLUMNS) columns.emplace_back(c.name);
     const std::vector<std::string> signatures = calculator.rate_signatures();

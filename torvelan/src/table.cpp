@@ -102,8 +102,8 @@ TableRow table_row_at_mean_energy(const Calculator& calculator, const OperatingP
 }
 
 std::vector<std::string> table_columns(const Calculator& calculator, ColumnSet set) {
-    std::vector<std::string> columns = {"EN_Td", "Tgas_K", "P_Pa"};
-    for (const Species& s : SPECIES) columns.push_back("x_" + std::string(s.name));
+    std::vector<std::string> columns;
+    for (const PointColumn& c : POINT_COLUMNS) columns.emplace_back(c.name);
     columns.insert(columns.end(), {"status", "iterations"});
     for (const Channel& c : CHANNELS) columns.emplace_back(c.name);
     for (const SwarmColumn& c : SWARM_COLUMNS) columns.emplace_back(c.name);
@@ -116,9 +116,8 @@ std::vector<std::string> table_columns(const Calculator& calculator, ColumnSet s
 }
 
 std::vector<std::optional<double>> row_values(const TableRow& row, ColumnSet set, std::size_t rate_count) {
-    const OperatingPoint& p = row.point;
-    std::vector<std::optional<double>> values = {p.en_td, p.tgas_k, p.pressure_pa};
-    for (const Species& s : SPECIES) values.emplace_back(p.x.*s.fraction);
+    const PointValues point = point_values(row.point);
+    std::vector<std::optional<double>> values(point.begin(), point.end());
     const std::size_t value_columns =
         1 + CHANNELS.size() + SWARM_COLUMNS.size() + (set.rates ? rate_count : 0) + (set.losses ? rate_count : 0);
     if (!row.result) {

@@ -35,12 +35,12 @@ TEST(FieldSearch, MeanEnergyTableRoundTrips) {
         ASSERT_TRUE(found.result) << found.status;
         const torvelan::TableRow plain = torvelan::table_row(shipped_calculator(), found.point);
         ASSERT_TRUE(plain.result);
-        EXPECT_NEAR(plain.result->mean_energy, target, 1e-6 * target);
+        EXPECT_NEAR(plain.result->mean_energy_eV, target, 1e-6 * target);
         EXPECT_EQ(plain.result->coefficients, found.result->coefficients);
 
         const torvelan::SwarmRow swarm = torvelan::swarm_row_at_mean_energy(swarm_air(), {0, 300, {0.79, 0.21}}, target);
         ASSERT_TRUE(swarm.result) << swarm.status;
-        EXPECT_NEAR(swarm_air().compute(swarm.point).mean_energy, target, 1e-6 * target);
+        EXPECT_NEAR(swarm_air().compute(swarm.point).mean_energy_eV, target, 1e-6 * target);
     }
 }
 

@@ -123,7 +123,7 @@ TEST(ElasticFromTotal, ExactDerivationIsTheGasGivenByItsElasticPart) {
         const SwarmResult a = SwarmCalculator(total, {"G"}, exact).compute({en, 300, {1}});
         const SwarmResult b = SwarmCalculator(elastic, {"G"}, exact).compute({en, 300, {1}});
         const SwarmResult c = SwarmCalculator(total, {"G"}, sampled).compute({en, 300, {1}});
-        EXPECT_LT(relative(a.mean_energy, b.mean_energy), 1e-9) << en;
+        EXPECT_LT(relative(a.mean_energy_eV, b.mean_energy_eV), 1e-9) << en;
         EXPECT_LT(relative(a.mobility_N, b.mobility_N), 1e-9) << en;
         EXPECT_LT(relative(a.diffusion_N, b.diffusion_N), 1e-9) << en;
         EXPECT_GT(relative(c.mobility_N, b.mobility_N), 1e-3) << en;
@@ -160,7 +160,7 @@ TEST(FittedGrid, TopFollowsTheFieldAndResultsConvergeUnderRefinement) {
         EXPECT_LT(r.eedf.back(), 1e-10 * largest) << en;  // the tail is held
         EXPECT_GT(r.eedf[r.eedf.size() * 9 / 10], 1e-13 * largest) << en;  // and the grid is not much wider
         const SwarmResult f = fine.compute({en, 300, {0.8, 0.2}});
-        EXPECT_LT(relative(r.mean_energy, f.mean_energy), 2e-3) << en;
+        EXPECT_LT(relative(r.mean_energy_eV, f.mean_energy_eV), 2e-3) << en;
         EXPECT_LT(relative(r.mobility_N, f.mobility_N), 2e-3) << en;
         EXPECT_LT(relative(r.diffusion_N, f.diffusion_N), 2e-3) << en;
     }
@@ -184,14 +184,14 @@ TEST(StrongAttachment, ConvergesOrSaysWhyAndHoldsUnderRefinement) {
         }
         const SwarmResult& r = *row.result;
         EXPECT_TRUE(std::all_of(r.eedf.begin(), r.eedf.end(), [](double f) { return f >= 0; })) << en;
-        EXPECT_GT(r.mean_energy, 0) << en;
-        EXPECT_LT(r.mean_energy, 0.5 * r.energy.back()) << en;
+        EXPECT_GT(r.mean_energy_eV, 0) << en;
+        EXPECT_LT(r.mean_energy_eV, 0.5 * r.energy.back()) << en;
         EXPECT_GT(r.mobility_N, 0) << en;
         EXPECT_GT(r.diffusion_N, 0) << en;
         for (const auto& rate : r.rates) EXPECT_GE(rate.value, 0) << rate.signature;
         if (en < 100) continue;
         const SwarmResult f = fine.compute({en, 300, {1}});
-        EXPECT_LT(relative(r.mean_energy, f.mean_energy), 5e-3) << en;
+        EXPECT_LT(relative(r.mean_energy_eV, f.mean_energy_eV), 5e-3) << en;
         EXPECT_LT(relative(r.mobility_N, f.mobility_N), 5e-3) << en;
         EXPECT_LT(relative(r.attachment_eta_N, f.attachment_eta_N), 5e-3) << en;
     }

@@ -55,7 +55,7 @@ TEST(Swarm, DryAirIsTheCalculatorsSwarmPartBitForBit) {
         const SwarmResult s = swarm.compute({en, 300, {0.8, 0.2}});
         const torvelan::PointResult c = shipped_calculator().compute({en, 300, 101325, {0.8, 0.2, 0, 0, 0}});
         EXPECT_EQ(s.iterations, c.iterations);
-        EXPECT_TRUE(same_bits(s.mean_energy, c.mean_energy));
+        EXPECT_TRUE(same_bits(s.mean_energy_eV, c.mean_energy_eV));
         EXPECT_TRUE(same_bits(s.mobility_N, c.mobility_N));
         EXPECT_TRUE(same_bits(s.diffusion_N, c.diffusion_N));
         EXPECT_TRUE(same_bits(s.townsend_alpha_N, c.townsend_alpha_N));
@@ -95,7 +95,7 @@ TEST(Swarm, TwoLevelGasWithoutFieldStaysAtTheGasTemperature) {
         for (const double tgas : {300.0, 1000.0}) {
             const double kT = kT_of(tgas);
             const SwarmResult r = swarm.compute({0, tgas, {1}});
-            EXPECT_NEAR(r.mean_energy / (1.5 * kT), 1.0, 2e-3) << tgas << " K";
+            EXPECT_NEAR(r.mean_energy_eV / (1.5 * kT), 1.0, 2e-3) << tgas << " K";
             // As many excitations from the lower state as de-excitations of
             // the upper one: y_low k = y_up k_s, y_up / y_low = g exp(-U/kT).
             EXPECT_NEAR(3 * std::exp(-0.1 / kT) * r.rates[1].value / r.rates[0].value, 1.0, 2e-3) << tgas << " K";
@@ -107,7 +107,7 @@ TEST(Swarm, TwoLevelGasWithoutFieldStaysAtTheGasTemperature) {
     const SwarmCalculator without(gas, {"G"}, cold);
     EXPECT_EQ(without.rate_signatures(), (std::vector<std::string>{"G -> G*"}));
     for (const double tgas : {300.0, 1000.0})
-        EXPECT_LT(without.compute({0, tgas, {1}}).mean_energy, 0.7 * 1.5 * kT_of(tgas)) << tgas << " K";
+        EXPECT_LT(without.compute({0, tgas, {1}}).mean_energy_eV, 0.7 * 1.5 * kT_of(tgas)) << tgas << " K";
 }
 
 TEST(Swarm, SpeciesAndWeightsThatCannotBeUsed) {

@@ -16,7 +16,7 @@
 #include "temp_dir.hpp"
 #include "test_data.hpp"
 #include "torvelan/swarm.hpp"
-#include "torvelan/swarm_table.hpp"
+#include "torvelan/table.hpp"
 #include "varnek/elastic_from_total.hpp"
 #include "varnek/process.hpp"
 #include "varnek/superelastic.hpp"
@@ -140,7 +140,7 @@ TEST(ElasticFromTotal, AnInconsistentSetIsUsedAndWarnedAbout) {
               (std::vector<std::string>{"The EFFECTIVE cross section of G is smaller than the sum of its inelastic "
                                         "cross sections from 3 to 4 eV: the total momentum transfer is kept equal "
                                         "to the EFFECTIVE cross section there, and elastic recoil is taken as 0"}));
-    const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {100, 300, {1}});
+    const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, {100, 300, {1}});
     EXPECT_EQ(row.status, "ok");
 }
 
@@ -175,7 +175,7 @@ TEST(StrongAttachment, ConvergesOrSaysWhyAndHoldsUnderRefinement) {
     const SwarmCalculator swarm(gas, {"C4F7N"});
     const SwarmCalculator fine(gas, {"C4F7N"}, with_cells(1000));
     for (const double en : {1.0, 3.0, 10.0, 30.0, 100.0, 300.0, 1000.0, 2000.0}) {
-        const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {en, 300, {1}});
+        const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, {en, 300, {1}});
         if (row.status != "ok") {
             EXPECT_TRUE(row.status.starts_with("unphysical result: ") || row.status.starts_with("the EEDF did not converge"))
                 << en << " Td: " << row.status;
@@ -214,7 +214,7 @@ TEST(SuperelasticRoundOff, NoNegativeCrossSectionsRatesOrTownsendCoefficients) {
     for (const PhysicsOptions& physics : {PhysicsOptions::swarm(), PhysicsOptions::model()}) {
         const SwarmCalculator swarm(gas, {"A"}, physics);
         for (const double en : {0.0, 5e-324, 0.1, 1.0}) {
-            const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {en, 300, {1}});
+            const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, {en, 300, {1}});
             ASSERT_EQ(row.status, "ok") << en;
             for (const auto& rate : row.result->rates) EXPECT_GE(rate.value, 0.0) << rate.signature << " " << en;
             EXPECT_GE(row.result->townsend_alpha_N, 0.0) << en;

@@ -12,7 +12,7 @@
 #include "test_data.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/swarm.hpp"
-#include "torvelan/swarm_table.hpp"
+#include "torvelan/table.hpp"
 #include "varnek/constants.hpp"
 #include "varnek/eedf.hpp"
 #include "varnek/grid.hpp"
@@ -141,7 +141,7 @@ TEST(Swarm, PointsAreRepairedAsOperatingPointsAre) {
     EXPECT_EQ(failure_message([&] { torvelan::require_finite({100, 300, {1e308, 1e308}}, swarm.species()); }),
               "Invalid input: the sum of the mole fractions overflows (it exceeds 1.7976931348623157e+308)");
     // A row that fails after a repair shows the repaired point, as its warning says.
-    const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {100, 300, {-1, 0}});
+    const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, {100, 300, {-1, 0}});
     EXPECT_EQ(row.status, "float division by zero: the mole fractions add up to 0");
     EXPECT_EQ(row.point.fractions, (std::vector<double>{0.0, 0.0}));
 }

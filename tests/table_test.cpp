@@ -13,7 +13,7 @@
 
 using torvelan::MoleFractions;
 using torvelan::OperatingPoint;
-using torvelan::TableRow;
+using TableRow = torvelan::TableRow<torvelan::Calculator>;
 
 namespace {
 

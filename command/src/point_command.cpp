@@ -84,7 +84,7 @@ int run_point(const PointOptions& o) {
         load_model_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
     if (!o.eedf_dir.empty()) require_eedf_directory(o.eedf_dir);
 
-    const torvelan::TableRow row = torvelan::table_row(calculator, point);
+    const torvelan::TableRow<torvelan::Calculator> row = torvelan::table_row(calculator, point);
     for (const std::string& warning : row.warnings) std::fprintf(stderr, "torvelan: warning: %s\n", warning.c_str());
     print_point(row.point);
     if (!row.result) {

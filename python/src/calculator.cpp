@@ -67,7 +67,7 @@ Calculator with_physics(const Calculator& calculator, const std::map<std::string
 // same things; its failure raised with the row's status text.
 PointResult compute(const Calculator& calculator, double en_td, double tgas_k, double pressure_pa,
                     const std::array<double, SPECIES.size()>& x) {
-    TableRow row = table_row(calculator, {en_td, tgas_k, pressure_pa, mole_fractions(x.data())});
+    TableRow<Calculator> row = table_row(calculator, {en_td, tgas_k, pressure_pa, mole_fractions(x.data())});
     if (!row.result) throw Error(row.status);
     return std::move(*row.result);
 }
@@ -105,20 +105,20 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
     {
         // The sink writes into memory the array owns and touches no Python object.
         const py::gil_scoped_release released;
-        const RowSource source = [&](std::size_t i) {
+        const RowSource<Calculator> source = [&](std::size_t i) {
             if (!by_mean_energy) return table_row(calculator, grid[i]);
             OperatingPoint at = grid[i];
             at.en_td = 0.0;
             return table_row_at_mean_energy(calculator, at, grid[i].en_td);
         };
-        const RowsComputation compute = [&](const RowSink& sink) {
+        const RowsComputation compute = [&](const ModelRowSink& sink) {
             if (warm_start) {
                 compute_warm_table(calculator, 0, count, [&](std::size_t i) { return grid[i]; }, threads, sink);
             } else {
-                compute_rows(count, source, threads, sink);
+                compute_rows<Calculator>(count, source, threads, sink);
             }
         };
-        finished = compute_rows_interruptibly(compute, [&](std::size_t i, TableRow row) {
+        finished = compute_rows_interruptibly(compute, [&](std::size_t i, TableRow<Calculator> row) {
             const std::vector<std::optional<double>> row_numbers = row_values(row, columns, rate_count);
             for (std::size_t c = 0; c < value_columns; ++c)
                 out[c * count + i] = row_numbers[c].value_or(std::numeric_limits<double>::quiet_NaN());

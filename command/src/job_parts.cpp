@@ -71,13 +71,13 @@ OutputOptions output_options_of(const TableOutputOptions& o) {
     return options;
 }
 
-TableAxis value_axis(std::string_view column, const std::vector<double>& values) {
-    const std::string name(column);
-    return {name, std::string(torvelan::point_column(column).unit), values, {}, {{name, values}}};
+TableAxis value_axis(const torvelan::PointColumn& column, const std::vector<double>& values) {
+    const std::string name(column.name);
+    return {name, std::string(column.unit), values, {}, {{name, values}}};
 }
 
 TableAxis first_axis(bool by_mean_energy, const std::vector<double>& values) {
-    if (!by_mean_energy) return value_axis("EN_Td", values);
+    if (!by_mean_energy) return value_axis(torvelan::point_column("EN_Td"), values);
     return {"target_mean_energy_eV", "eV", values, {}, {}};
 }
 

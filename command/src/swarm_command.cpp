@@ -69,7 +69,7 @@ int run_swarm(const SwarmOptions& o) {
     for (const std::vector<double>& fractions : mixtures.fractions)
         used.push_back(torvelan::checked_point(swarm, {1.0, torvelan::DEFAULT_TGAS_K, fractions, pressure.front()}).point.fractions);
     job.axes = {mixture_axis(o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures, swarm.species(), used),
-                value_axis("Tgas_K", tgas), first_axis(by_mean_energy, first)};
+                value_axis(torvelan::point_column("Tgas_K"), tgas), first_axis(by_mean_energy, first)};
     job.metadata = swarm_metadata(o, calculator, physics);
     job.inputs = {{"cross-section file", calculator.cross_section_file()}};
     job.checked = [&](std::size_t k) {

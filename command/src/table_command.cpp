@@ -71,7 +71,8 @@ PointSet points_of_axes(const TableOptions& o) {
     std::vector<std::string> species;
     for (const torvelan::Species& s : torvelan::SPECIES) species.emplace_back(s.name);
     std::vector<TableAxis> axes = {mixture_axis(texts, species, fractions_as_used(mixtures)),
-                                   value_axis("P_Pa", pressure), value_axis("Tgas_K", tgas),
+                                   value_axis(torvelan::point_column("P_Pa"), pressure),
+                                   value_axis(torvelan::point_column("Tgas_K"), tgas),
                                    first_axis(by_mean_energy, first)};
     PointSet set{count,
                  [first, by_mean_energy, tgas = std::move(tgas), pressure = std::move(pressure),

@@ -34,9 +34,9 @@ inline constexpr std::array<PointColumn, 8> POINT_COLUMNS = {{
 // Where the mole fractions start among them.
 inline constexpr std::size_t FIRST_FRACTION_COLUMN = 3;
 
-// The column named `name`; a name that is none is a compile error where
-// used in a constant expression.
-constexpr const PointColumn& point_column(std::string_view name) {
+// The column named `name`, found while compiling: a name that is none does
+// not compile.
+consteval const PointColumn& point_column(std::string_view name) {
     for (const PointColumn& c : POINT_COLUMNS)
         if (c.name == name) return c;
     throw "no such point column";

@@ -16,6 +16,8 @@ module torvelan
     public :: torvelan_point, torvelan_result
     public :: TORVELAN_OK, TORVELAN_REPAIRED, TORVELAN_BAD_INPUT, TORVELAN_NOT_CONVERGED, TORVELAN_FAILED
     public :: torvelan_open, torvelan_compute, torvelan_close, torvelan_version, torvelan_with_options
+    public :: torvelan_point_column_name, torvelan_point_column_unit, torvelan_point_column_default
+    public :: torvelan_point_defaults
     public :: torvelan_compute_result, torvelan_result_free, torvelan_result_point
     public :: torvelan_result_warning_count, torvelan_result_warning
     public :: torvelan_result_coefficient, torvelan_channel_name, torvelan_result_iterations, torvelan_result_error
@@ -125,6 +127,25 @@ module torvelan
             type(c_ptr), value :: result
             integer(c_size_t), value :: index
         end function torvelan_result_coefficient
+
+        ! The eight numbers of a point (index 0 to 7): column name, unit and
+        ! default; torvelan_point_defaults sets every one (E/N to NaN).
+        type(c_ptr) function torvelan_point_column_name(index) bind(C, name="torvelan_point_column_name")
+            import :: c_ptr, c_size_t
+            integer(c_size_t), value :: index
+        end function torvelan_point_column_name
+        type(c_ptr) function torvelan_point_column_unit(index) bind(C, name="torvelan_point_column_unit")
+            import :: c_ptr, c_size_t
+            integer(c_size_t), value :: index
+        end function torvelan_point_column_unit
+        real(c_double) function torvelan_point_column_default(index) bind(C, name="torvelan_point_column_default")
+            import :: c_double, c_size_t
+            integer(c_size_t), value :: index
+        end function torvelan_point_column_default
+        subroutine torvelan_point_defaults(point) bind(C, name="torvelan_point_defaults")
+            import :: torvelan_point
+            type(torvelan_point), intent(out) :: point
+        end subroutine torvelan_point_defaults
 
         type(c_ptr) function torvelan_channel_name(index) bind(C, name="torvelan_channel_name")
             import :: c_ptr, c_size_t

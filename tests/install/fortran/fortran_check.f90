@@ -20,6 +20,13 @@ program fortran_check
     call check(c_associated(calc) .and. torvelan_message(error) == '', 'the shipped set opens')
     call check(torvelan_text(torvelan_version()) /= '', 'a version')
 
+    ! The point's columns as the library defines them, and its defaults.
+    call torvelan_point_defaults(used)
+    call check(torvelan_text(torvelan_point_column_name(2_c_size_t)) == 'P_Pa' .and. &
+               torvelan_text(torvelan_point_column_unit(2_c_size_t)) == 'Pa', 'the pressure column')
+    call check(used%pressure_pa == torvelan_point_column_default(2_c_size_t) .and. used%tgas_k == 300d0 .and. &
+               used%x(1) == 0.79d0 .and. used%en_td /= used%en_td, 'the defaults')
+
     ! Fractions that add up to 0.5: computed after the repair, which says so.
     status = torvelan_compute_result(calc, torvelan_point(100d0, 300d0, 101325d0, [0.4d0, 0.1d0, 0d0, 0d0, 0d0]), &
                                      r, error, size(error, kind=c_size_t))

@@ -183,7 +183,7 @@ std::vector<std::string> Calculator::rate_signatures() const {
 
 std::vector<std::string> Calculator::species() const {
     std::vector<std::string> names;
-    for (const auto& target : prepared_->collisions.targets()) names.push_back(target->name);
+    for (const auto& target : prepared_->collisions.targets()) names.push_back(target->name());
     return names;
 }
 
@@ -246,7 +246,7 @@ PointResult Calculator::solve_from(const OperatingPoint& point, const StartingEe
     result.rates.reserve(d.signatures.size());
     for (std::size_t k = 0; k < d.signatures.size(); ++k)
         result.rates.push_back({d.signatures.signature(k), rates.value(k),
-                                d.signatures.process(k).threshold.value_or(0.0) * rates.value(k)});
+                                d.signatures.process(k).threshold().value_or(0.0) * rates.value(k)});
     result.energy = grid.c();
     result.eedf = std::move(steady.f);
     return result;

@@ -50,11 +50,11 @@ EnergyFlows power_balance(const varnek::EedfProblem& problem, const varnek::Eedf
     for (std::size_t k = 0; k < inelastic.size(); ++k) {
         const varnek::Reaction& r = inelastic[k];
         double loss = 0.0;
-        if (r.process->kind == "ATTACHMENT") {
+        if (r.process->kind() == "ATTACHMENT") {
             loss = r.density * varnek::rate_coefficient(grid, energy_weighted, g, *r.process);
             p.attachment += loss;
         } else {
-            loss = r.density * *r.process->threshold * rates[k];
+            loss = r.density * *r.process->threshold() * rates[k];
             p.inelastic += loss;
         }
         p.per_reaction.push_back(loss);

@@ -80,8 +80,8 @@ SteadyState swarm_parameters(const varnek::EedfProblem& problem, double en_td, v
     for (std::size_t k = 0; k < rates.size(); ++k) {
         const varnek::Reaction& r = problem.reactions().growth[k];
         const double frequency = r.density * rates[k];
-        if (r.process->kind == "IONIZATION") ionisation += frequency;
-        if (r.process->kind == "ATTACHMENT") {
+        if (r.process->kind() == "IONIZATION") ionisation += frequency;
+        if (r.process->kind() == "ATTACHMENT") {
             attachment += frequency;
             s.three_body_frequency += frequency * three_body_density_unit(*r.process, three_body);
         }

@@ -143,7 +143,7 @@ SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point, cons
     detail::require_physical(*grid, steady, rates, names);
     result.rates.reserve(rates.size());
     for (std::size_t k = 0; k < rates.size(); ++k)
-        result.rates.push_back({signatures.signature(k), rates[k], processes[k]->threshold.value_or(0.0) * rates[k]});
+        result.rates.push_back({signatures.signature(k), rates[k], processes[k]->threshold().value_or(0.0) * rates[k]});
     result.energy = grid->c();
     result.eedf = std::move(steady.f);
     return result;

@@ -22,10 +22,10 @@ BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& re
 
     std::vector<double> scratch;
     for (const Reaction& r : reactions.elastic) {
-        if (!r.target->mass_ratio) {
-            throw support::Failure("Target '" + r.target->name + "' has elastic processes but no mass ratio");
+        if (!r.target->mass_ratio()) {
+            throw support::Failure("Target '" + r.target->name() + "' has elastic processes but no mass ratio");
         }
-        const double twice_mass_ratio = 2 * *r.target->mass_ratio;
+        const double twice_mass_ratio = 2 * *r.target->mass_ratio();
         const std::span<const double> sigma = sigma_at_boundaries(*r.process, grid, scratch);
         for (std::size_t k = 0; k < nb; ++k) c.sigma_eps[k] += twice_mass_ratio * (r.density * sigma[k]);
     }

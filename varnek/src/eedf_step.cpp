@@ -31,9 +31,9 @@ void EedfProblem::assemble_Q(const Eedf& F0, Workspace& ws) const {
     // each added to its matrix entry in that order (see collision_triplets).
     for (const Reaction& reaction : reactions_.inelastic) {
         const Process& process = *reaction.process;
-        const GridCache& cache = process.grid_cache;
+        const GridCache& cache = process.grid_cache();
         ws.ends.integrals(process, r, reaction.density * GAMMA);
-        const double in_factor = process.in_factor.value_or(0);
+        const double in_factor = process.in_factor().value_or(0);
         const std::size_t segments = cache.size();
         // The arrays' addresses read once: through the vectors the compiler
         // reloads them after every store into the matrix, as if the store

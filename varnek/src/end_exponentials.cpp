@@ -65,13 +65,13 @@ void EndExponentials::fill_boundaries(Slopes& s) {
 
 void EndExponentials::integrals(const Process& process, std::vector<double>& r, double scale) {
     // The EEDF's own shape inside a cell is the mirrored one with the slope negated.
-    Slopes& s = process.cell_shape == Process::CellShape::own_slope ? own_ : mirrored_;
+    Slopes& s = process.cell_shape() == Process::CellShape::own_slope ? own_ : mirrored_;
     if (!s.ready) {
         s.slope.resize(mirrored_.slope.size());
         for (std::size_t j = 0; j < s.slope.size(); ++j) s.slope[j] = -mirrored_.slope[j];
         fill_boundaries(s);
     }
-    const GridCache& cache = process.grid_cache;
+    const GridCache& cache = process.grid_cache();
     const double* g = s.slope.data();
     const double* c = grid_->c().data();
     const std::size_t own = 2 * static_cast<std::size_t>(grid_->n());

@@ -11,16 +11,9 @@
 #include "detail/grid_cache_steps.hpp"
 #include "detail/linexp_detail.hpp"
 #include "support/errors.hpp"
-#include "varnek/process.hpp"
+#include "varnek/grid_cache.hpp"
 
 namespace varnek {
-
-double GridCache::end_energy(const Grid& grid, int e) const {
-    const int n = grid.n();
-    if (e < n) return grid.b()[static_cast<std::size_t>(e)];
-    if (e < 2 * n) return grid.b()[static_cast<std::size_t>(e - n + 1)];
-    return inner[static_cast<std::size_t>(e - 2 * n)];
-}
 
 namespace detail {
 
@@ -240,39 +233,6 @@ GridCache GridCacheBuilder::build(const Grid& grid, double shift, double thresho
     detail::shifted_boundaries(grid.b(), shift, threshold, work_->shifted);
     detail::segment_nodes(grid.b(), work_->shifted, table_x, work_->nodes);
     return detail::cut_segments(grid, work_->nodes, sigma, work_->segments);
-}
-
-void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
-    if (cached_grid.get() == grid.get()) return;
-    GridCacheBuilder builder;
-    set_grid_cache(grid, builder);
-}
-
-void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid, GridCacheBuilder& builder) {
-    if (cached_grid.get() == grid.get()) return;
-    if (!shift_factor) throw support::Failure("Process " + display() + " of kind " + kind + " has no energy shift");
-    grid_cache = builder.build(*grid, *shift_factor, threshold.value_or(0.0), x, interp);
-    grid_samples = std::make_shared<const GridSamples>();
-    cached_grid = grid;
-}
-
-// Each segment on its own, both ends evaluated where they are: the plain
-// form of what EndExponentials computes for many processes at once.
-std::vector<double> Process::scatterings(const std::vector<double>& g, const std::vector<double>& eps_cells) const {
-    if (!cached_grid) throw support::Failure("The grid cache of process " + display() + " was never built");
-    const GridCache& cache = grid_cache;
-    std::vector<double> r(cache.size());
-    for (std::size_t p = 0; p < r.size(); ++p) {
-        const auto j = static_cast<std::size_t>(cache.cell[p]);
-        const double gc = cell_shape == CellShape::own_slope ? -g[j] : g[j];
-        const double x0 = eps_cells[j];
-        const double a = cache.end_energy(*cached_grid, cache.lower[p]);
-        const double b = cache.end_energy(*cached_grid, cache.upper[p]);
-        const double g2 = gc * gc;
-        r[p] = detail::linexp_from_ends(cache.c0[p], cache.c1[p], g2, g2 * gc, detail::exp_factor(gc, a, x0),
-                                        detail::exp_factor(gc, b, x0), a * gc, b * gc);
-    }
-    return r;
 }
 
 }  // namespace varnek

@@ -48,12 +48,12 @@ namespace {
 
 std::span<const double> sampled(const Process& process, const Grid& grid, const std::vector<double>& at,
                                 std::vector<double>& scratch, bool boundaries) {
-    if (process.cached_grid.get() == &grid && process.grid_samples) {
-        return boundaries ? process.grid_samples->at_boundaries(process.interp, grid)
-                          : process.grid_samples->at_centres(process.interp, grid);
+    if (process.cached_grid().get() == &grid && process.grid_samples()) {
+        return boundaries ? process.grid_samples()->at_boundaries(process.interp(), grid)
+                          : process.grid_samples()->at_centres(process.interp(), grid);
     }
     scratch.resize(at.size());
-    process.interp.at_ascending(at.data(), at.size(), scratch.data());
+    process.interp().at_ascending(at.data(), at.size(), scratch.data());
     return scratch;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "compute_rate_support.hpp"
+#include "support/errors.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "log_capture.hpp"
 #include "support/errors.hpp"
 #include "support/log.hpp"
+#include "support/short_decimal.hpp"
 #include "toy_gas.hpp"
 #include "varnek/solver.hpp"
 
@@ -58,13 +59,15 @@ TEST(EedfIteration, GivingUpLogsAndThrows) {
     };
     EXPECT_EQ(give_up(0), "ERROR:root:Convergence failed\n");
     EXPECT_EQ(give_up(2), "ERROR:root:Convergence failed\n");
-    // The failure has no message of its own but carries how far it got.
+    // The failure says, and carries, how far it got.
     try {
         solver->converge(solver->maxwell(1.0), 2, 1e-30);
+        ADD_FAILURE() << "converged";
     } catch (const ConvergenceError& e) {
-        EXPECT_STREQ(e.what(), "");
         EXPECT_EQ(e.iterations(), 2);
         EXPECT_GT(e.last_error(), 0.0);
+        EXPECT_EQ(std::string(e.what()), "the EEDF did not converge in 2 iterations (last error " +
+                                             support::short_decimal(e.last_error()) + ")");
     }
 }
 

@@ -77,7 +77,7 @@ TEST(Run, FailuresOfTheCalculationKeepTheWarningsOnly) {
         {"missing key in single quotes",
          [](const OperatingPoint&) -> PointResult { throw support::MissingKey("N2"); }, "Error: 'N2'\n"},
         {"convergence failure carries no text",
-         [](const OperatingPoint&) -> PointResult { throw varnek::ConvergenceError(1000, 0.5); }, "Error: \n"},
+         [](const OperatingPoint&) -> PointResult { throw varnek::did_not_converge(1000, 0.5); }, "Error: \n"},
         {"other failures show their message",
          [](const OperatingPoint&) -> PointResult { throw support::Failure("float division by zero"); },
          "Error: float division by zero\n"},

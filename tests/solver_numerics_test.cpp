@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "support/errors.hpp"
 #include "varnek/linear_solve.hpp"
 #include "varnek/solver.hpp"
 

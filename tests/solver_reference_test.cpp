@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/errors.hpp"
 #include "test_data.hpp"
 #include "support/log.hpp"
 #include "varnek/parser.hpp"

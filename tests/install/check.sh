@@ -56,10 +56,12 @@ stray=$(grep -v -e '^torvelan_' -e '^TORVELAN_' -e '^torvelan::' -e '^typeinfo \
              -e '^vtable for torvelan::' <<<"$exports" | grep -v -e 'torvelan::detail::' || true)
 [[ -z $stray ]] || fail "libtorvelan.so exports more than its interfaces: $(head -n 5 <<<"$stray")"
 ! grep -q 'torvelan::detail::' <<<"$exports" || fail "libtorvelan.so exports torvelan::detail"
+private=$(grep -e '::Prepared::' -e '::solve_from(' -e '::solve_with_physics(' <<<"$exports" || true)
+[[ -z $private ]] || fail "libtorvelan.so exports private members: $(head -n 3 <<<"$private")"
 echo "install check: libtorvelan.so.$major exports $(wc -l <<<"$exports") symbols, all of the interfaces"
 
 # The installed headers: the library's, each complete on its own (torvelan.h
-# as C11), and of the solver and helpers only the two error types.
+# as C11), and none of the solver, the model or the helpers.
 for header in "$prefix"/include/torvelan/*.hpp; do
     echo "#include \"torvelan/${header##*/}\"" | c++ -std=c++20 -fsyntax-only -I "$prefix/include" -x c++ - ||
         fail "the installed ${header##*/} does not compile on its own"
@@ -67,7 +69,7 @@ done
 echo '#include "torvelan/torvelan.h"' | cc -std=c11 -Wall -Werror -fsyntax-only -I "$prefix/include" -x c - ||
     fail "the installed torvelan.h is not C11"
 others=$(cd "$prefix/include" && find . -type f ! -path './torvelan/*' | sort | tr '\n' ' ')
-[[ $others == "./support/errors.hpp ./varnek/convergence_error.hpp " ]] || fail "headers beside the library's: $others"
+[[ -z $others ]] || fail "headers beside the library's: $others"
 
 # The README's examples as written, each in a project of its own, run from a
 # directory without CS.dat, against main_script's report of the same point.

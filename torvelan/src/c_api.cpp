@@ -23,12 +23,6 @@ void copy_message(const std::string& message, char* error, size_t error_size) {
     error[length] = '\0';
 }
 
-namespace {
-
-bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-}  // namespace
-
 torvelan_status failure_status(bool input_stage, char* error, size_t error_size) {
     try {
         throw;
@@ -38,15 +32,12 @@ torvelan_status failure_status(bool input_stage, char* error, size_t error_size)
     } catch (const ConvergenceError& e) {
         copy_message(describe(e), error, error_size);
         return TORVELAN_NOT_CONVERGED;
+    } catch (const UnphysicalResult& e) {
+        copy_message(describe(e), error, error_size);
+        return input_stage ? TORVELAN_BAD_INPUT : TORVELAN_FAILED;
     } catch (const Error& e) {
-        const std::string message = describe(e);
-        copy_message(message, error, error_size);
-        if (input_stage) return TORVELAN_BAD_INPUT;
-        // The solver's own failures, told apart from a point it cannot take
-        // (a gas at 0 K) by their messages.
-        if (starts_with(message, "the EEDF did not converge")) return TORVELAN_NOT_CONVERGED;
-        if (starts_with(message, "unphysical result") || starts_with(message, "the coefficients are not all finite"))
-            return TORVELAN_FAILED;
+        // The cross sections, the options or the point cannot be used.
+        copy_message(describe(e), error, error_size);
         return TORVELAN_BAD_INPUT;
     } catch (const std::exception& e) {
         copy_message(describe(e), error, error_size);

@@ -98,7 +98,7 @@ constexpr std::array<std::pair<const char*, double MoleFractions::*>, 5> LOOKUP_
 
 }  // namespace
 
-struct Calculator::Prepared {
+struct [[gnu::visibility("hidden")]] Calculator::Prepared {
     std::filesystem::path path;
     std::string text;  // the bytes read, for a record of what a result was computed from
     std::vector<varnek::ProcessRecord> records;  // as read, for other physics options
@@ -118,7 +118,7 @@ struct Calculator::Prepared {
 };
 
 // Physics options other than the model's, and the solver that has them.
-struct Calculator::Physics {
+struct [[gnu::visibility("hidden")]] Calculator::Physics {
     PhysicsOptions options;
     std::unique_ptr<detail::PhysicsSolver> solver;  // null for the model's physics
 };

@@ -38,7 +38,7 @@ void require_finite(const OperatingPoint& p) {
 void require_finite_coefficients(const PointResult& result) {
     for (std::size_t k = 0; k < result.coefficients.size(); ++k) {
         if (std::isfinite(result.coefficients[k])) continue;
-        throw support::Failure("the coefficients are not all finite: " + std::string(CHANNELS[k].name) + " is " +
+        throw UnphysicalResult("the coefficients are not all finite: " + std::string(CHANNELS[k].name) + " is " +
                                support::short_decimal(result.coefficients[k]));
     }
 }

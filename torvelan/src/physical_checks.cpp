@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support/errors.hpp"
+#include "torvelan/errors.hpp"
 #include "support/short_decimal.hpp"
 #include "varnek/eedf.hpp"
 
@@ -10,7 +10,7 @@ namespace torvelan::detail {
 
 namespace {
 
-[[noreturn]] void unphysical(const std::string& what) { throw support::Failure("unphysical result: " + what); }
+[[noreturn]] void unphysical(const std::string& what) { throw UnphysicalResult("unphysical result: " + what); }
 
 std::string number(double value) { return support::short_decimal(value); }
 

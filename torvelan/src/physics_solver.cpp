@@ -149,8 +149,9 @@ PhysicsSolution PhysicsSolver::solve_automatic(const std::vector<double>& densit
         std::optional<varnek::ConvergeResult> loose = trial_solution(problem, start);
         if (!loose) {
             if (rung >= varnek::HIGHEST_RUNG || trial == MAX_TRIALS)
-                throw support::Failure("the EEDF did not converge on any energy grid up to " +
-                                       support::short_decimal(varnek::rung_energy(rung)) + " eV");
+                throw ConvergenceError("the EEDF did not converge on any energy grid up to " +
+                                           support::short_decimal(varnek::rung_energy(rung)) + " eV",
+                                       iterations, 0.0);
             rung = std::min(rung + FAILED_TRIAL_STEP, varnek::HIGHEST_RUNG);
             p = on(rung);
             start = varnek::maxwell(*p->grid(), 1.0);

@@ -49,7 +49,7 @@ std::unique_ptr<detail::PhysicsSolver> solver_for(const Calculator& calculator, 
 
 }  // namespace
 
-struct SwarmCalculator::Prepared {
+struct [[gnu::visibility("hidden")]] SwarmCalculator::Prepared {
     Calculator calculator;  // keeps the collision set alive
     std::vector<std::string> species;
     std::vector<std::size_t> targets;  // of the species, among the set's targets

@@ -65,7 +65,7 @@ void require_finite_swarm(const SwarmResult& r) {
         {"mean_energy_eV", r.mean_energy}, {"mobility_N", r.mobility_N}, {"diffusion_N", r.diffusion_N}};
     for (const auto& [name, value] : values) {
         if (std::isfinite(value)) continue;
-        throw support::Failure(std::string("the swarm parameters are not all finite: ") + name + " is " +
+        throw UnphysicalResult(std::string("the swarm parameters are not all finite: ") + name + " is " +
                                support::short_decimal(value));
     }
 }

@@ -53,7 +53,7 @@ ConvergeResult EedfProblem::converge(const Eedf& f0_start, const ConvergeSetting
         std::swap(ws.f_before, ws.f_after);
     }
     support::log::error("Convergence failed");
-    throw ConvergenceError(settings.maxn, err1);
+    throw did_not_converge(settings.maxn, err1);
 }
 
 }  // namespace varnek

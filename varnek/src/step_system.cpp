@@ -19,9 +19,7 @@ public:
         const double q_lower = l > 0 ? row[l - 1] : 0.0;
         const double q_diag = row[l];
         const double q_upper = l + 1 < n_ ? row[l + 1] : 0.0;
-        // 0 - delta q, not -(delta q): the entry of I + delta A there is 0,
-        // and 0 - 0 is +0 where -(0) would be -0, a different bit pattern.
-        for (int c = M_.begin(l); c < q_end_[l]; ++c) row[c] = 0 - delta_ * row[c];
+        for (int c = M_.begin(l); c < q_end_[l]; ++c) row[c] = off_tridiagonal(delta_, row[c]);
         if (l > 0) row[l - 1] = below(l, q_lower);
         row[l] = diagonal(l, q_diag);
         if (l + 1 < n_) row[l + 1] = above_diagonal(l, q_upper);
@@ -41,7 +39,7 @@ public:
         }
         const int q_end = q_end_[l];
         const double delta = delta_;
-        for (; c < q_end; ++c) lower[c] = (0 - delta * lower[c]) - factor * upper[c];  // +0 as in form()
+        for (; c < q_end; ++c) lower[c] = off_tridiagonal(delta, lower[c]) - factor * upper[c];
         for (; c < end; ++c) lower[c] -= factor * upper[c];
     }
 
@@ -52,6 +50,10 @@ private:
     double delta_;
     int n_;
 
+    // An entry of row l off the three diagonals from Q's entry q there. As
+    // 0 - delta q, not -(delta q): the entry of I + delta A there is 0, and
+    // 0 - 0 is +0 where -(0) would be -0, a different bit pattern.
+    static double off_tridiagonal(double delta, double q) { return 0 - delta * q; }
     // The entries of row l on the three diagonals from Q's entry q there.
     double below(int l, double q) const { return delta_ * lower_[l] - delta_ * q; }
     double diagonal(int l, double q) const { return (1 + delta_ * diag_[l]) - delta_ * q; }

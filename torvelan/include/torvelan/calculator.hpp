@@ -93,8 +93,9 @@ private:
     struct Physics;
     std::shared_ptr<const Prepared> prepared_;
     std::shared_ptr<const Physics> physics_;
-    PointResult solve_from(const OperatingPoint& point, const StartingEedf* start) const;
-    PointResult solve_with_physics(const OperatingPoint& point) const;
+    // Not exported from the shared library: they are no interface.
+    [[gnu::visibility("hidden")]] PointResult solve_from(const OperatingPoint& point, const StartingEedf* start) const;
+    [[gnu::visibility("hidden")]] PointResult solve_with_physics(const OperatingPoint& point) const;
     friend struct detail::CalculatorParts;
 };
 

@@ -1,23 +1,21 @@
 #pragma once
 
-#include "support/errors.hpp"
+#include <string>
+
+#include "support/short_decimal.hpp"
+#include "torvelan/errors.hpp"
 
 namespace varnek {
 
-// The EEDF iteration gave up. Its message is empty (the run's failure line
-// shows nothing after "Error: "); it carries how far the iteration got.
-class ConvergenceError : public support::Failure {
-public:
-    ConvergenceError(int iterations, double last_error)
-        : Failure(""), iterations_(iterations), last_error_(last_error) {}
+// The EEDF iteration gave up; the failure carries how far it got.
+using ConvergenceError = torvelan::ConvergenceError;
 
-    int iterations() const { return iterations_; }
-    // The error of the last step, or 0 when no step was made.
-    double last_error() const { return last_error_; }
-
-private:
-    int iterations_;
-    double last_error_;
-};
+// The failure of an iteration that made `iterations` steps and ended at
+// the error `last_error`.
+inline ConvergenceError did_not_converge(int iterations, double last_error) {
+    return ConvergenceError("the EEDF did not converge in " + std::to_string(iterations) + " iterations (last error " +
+                                support::short_decimal(last_error) + ")",
+                            iterations, last_error);
+}
 
 }  // namespace varnek

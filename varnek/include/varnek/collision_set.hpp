@@ -60,8 +60,9 @@ public:
 private:
     std::vector<std::unique_ptr<Target>> targets_;
     std::vector<const Target*> target_views_;  // targets_, as handed out
-    std::size_t position_of(const std::string& name) const;  // as index_of, but MissingKey if absent
     std::vector<const Process*> added_;
+
+    std::size_t position_of(const std::string& name) const;  // as index_of, but MissingKey if absent
 };
 
 // "TARGET -> PRODUCT" split at its arrow, both sides trimmed; a Failure

@@ -24,7 +24,7 @@ void TableDryAir200(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t ok = 0;
         torvelan::compute_table(bench::calculator(), points, threads,
-                                [&ok](std::size_t, torvelan::TableRow row) { ok += row.result.has_value(); });
+                                [&ok](std::size_t, torvelan::TableRow<torvelan::Calculator> row) { ok += row.result.has_value(); });
         benchmark::DoNotOptimize(ok);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "support/errors.hpp"
-#include "torvelan/swarm_table.hpp"
+#include "torvelan/table.hpp"
 
 namespace {
 
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const torvelan::Calculator cross_sections(file);
         const torvelan::SwarmCalculator swarm(cross_sections, {"G"}, physics);
-        const torvelan::SwarmRow row = torvelan::swarm_row(swarm, point);
+        const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, point);
         if (!row.result) return 0;
         for (const torvelan::Rate& rate : row.result->rates)
             require_not_negative(("k(" + rate.signature + ")").c_str(), rate.value, text, point, physics);

@@ -30,7 +30,7 @@ inline std::string difference(const torvelan::PointResult& a, const torvelan::Po
         check(same_bits(a.coefficients[k], b.coefficients[k]), std::string(torvelan::CHANNELS[k].name));
     check(a.iterations == b.iterations, "iterations");
     check(same_bits(a.error, b.error), "error");
-    check(same_bits(a.mean_energy, b.mean_energy), "mean_energy");
+    check(same_bits(a.mean_energy_eV, b.mean_energy_eV), "mean_energy_eV");
     check(same_bits(a.mobility_N, b.mobility_N), "mobility_N");
     check(same_bits(a.diffusion_N, b.diffusion_N), "diffusion_N");
     check(same_bits(a.townsend_alpha_N, b.townsend_alpha_N), "townsend_alpha_N");

@@ -54,7 +54,7 @@ PointResult step_by_step(const OperatingPoint& p) {
                                                           p.tgas_k, p.pressure_pa);
     r.iterations = c.iterations;
     r.error = c.error;
-    r.mean_energy = solver.mean_energy(c.f);
+    r.mean_energy_eV = solver.mean_energy(c.f);
     r.mobility_N = solver.mobility(c.f);
     r.diffusion_N = solver.diffusion(c.f);
     double ionisation = 0, attachment = 0;
@@ -143,7 +143,7 @@ TEST(Calculator, RepairsAndFailuresAsTheDriverReportsThem) {
 TEST(Calculator, SwarmParametersOfDryAir) {
     // Two-term values for the same Phelps cross sections at 101.1 Td.
     const PointResult r = shipped_calculator().compute({101.1, 300, 101325, {0.8, 0.2, 0, 0, 0}});
-    EXPECT_NEAR(r.mean_energy / 2.682, 1.0, 0.01);
+    EXPECT_NEAR(r.mean_energy_eV / 2.682, 1.0, 0.01);
     EXPECT_NEAR(r.mobility_N / 1.172e24, 1.0, 0.01);
     EXPECT_NEAR(r.diffusion_N / 2.596e24, 1.0, 0.01);
     // Attachment outweighs ionisation below the critical field of air, about 120 Td.

@@ -9,7 +9,6 @@
 #include "test_data.hpp"
 #include "torvelan/field_search.hpp"
 #include "torvelan/swarm.hpp"
-#include "torvelan/swarm_table.hpp"
 #include "torvelan/table.hpp"
 
 using torvelan::PhysicsOptions;
@@ -30,17 +29,17 @@ const SwarmCalculator& swarm_air() {
 // plain row's mean energy is the one asked for, to the search's tolerance.
 TEST(FieldSearch, MeanEnergyTableRoundTrips) {
     for (const double target : {0.3, 1.0, 2.5, 6.0}) {
-        const torvelan::TableRow found = torvelan::table_row_at_mean_energy(
+        const torvelan::TableRow<torvelan::Calculator> found = torvelan::table_row_at_mean_energy(
             shipped_calculator(), {0, 300, 101325, {0.7, 0.2, 0.1, 0, 0}}, target);
         ASSERT_TRUE(found.result) << found.status;
-        const torvelan::TableRow plain = torvelan::table_row(shipped_calculator(), found.point);
+        const torvelan::TableRow<torvelan::Calculator> plain = torvelan::table_row(shipped_calculator(), found.point);
         ASSERT_TRUE(plain.result);
-        EXPECT_NEAR(plain.result->mean_energy, target, 1e-6 * target);
+        EXPECT_NEAR(plain.result->mean_energy_eV, target, 1e-6 * target);
         EXPECT_EQ(plain.result->coefficients, found.result->coefficients);
 
-        const torvelan::SwarmRow swarm = torvelan::swarm_row_at_mean_energy(swarm_air(), {0, 300, {0.79, 0.21}}, target);
+        const torvelan::TableRow<torvelan::SwarmCalculator> swarm = torvelan::table_row_at_mean_energy(swarm_air(), {0, 300, {0.79, 0.21}}, target);
         ASSERT_TRUE(swarm.result) << swarm.status;
-        EXPECT_NEAR(swarm_air().compute(swarm.point).mean_energy, target, 1e-6 * target);
+        EXPECT_NEAR(swarm_air().compute(swarm.point).mean_energy_eV, target, 1e-6 * target);
     }
 }
 
@@ -52,7 +51,7 @@ TEST(FieldSearch, UnreachableMeanEnergiesGiveFailedRows) {
     };
     for (const Case& c : {Case{0.01, "no E/N reaches a mean energy of 0.01 eV: at 0 Td it is already 0.03"},
                           Case{1e6, "no E/N up to 10000 Td reaches a mean energy of 1e+06 eV"}}) {
-        const torvelan::SwarmRow row = torvelan::swarm_row_at_mean_energy(swarm_air(), {0, 300, {0.79, 0.21}}, c.target);
+        const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row_at_mean_energy(swarm_air(), {0, 300, {0.79, 0.21}}, c.target);
         EXPECT_FALSE(row.result);
         EXPECT_TRUE(std::isnan(row.point.en_td));
         EXPECT_EQ(row.status.substr(0, c.status_starts.size()), c.status_starts);

@@ -60,7 +60,7 @@ TEST(ShippedData, TheSolversInterfaceGivesTheCalculatorsNumbers) {
     const ConvergeResult r = solver.converge_full(solver.maxwell(1.0), 1000, 1e-5);
     const torvelan::PointResult point = torvelan::Calculator(shipped_cs_path()).compute({100, 300, 101325, {1, 0, 0, 0, 0}});
     EXPECT_EQ(r.iterations, point.iterations);
-    EXPECT_DOUBLE_EQ(solver.mean_energy(r.f), point.mean_energy);
+    EXPECT_DOUBLE_EQ(solver.mean_energy(r.f), point.mean_energy_eV);
     EXPECT_DOUBLE_EQ(solver.mobility(r.f), point.mobility_N);
     const auto c3 = std::find_if(point.rates.begin(), point.rates.end(),
                                  [](const torvelan::Rate& rate) { return rate.signature == "N2 -> N2(C3)"; });

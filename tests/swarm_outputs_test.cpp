@@ -21,8 +21,8 @@ using torvelan::SwarmResult;
 TEST(SwarmOutputs, DerivedQuantitiesFollowTheirDefinitions) {
     for (const double en : {10.0, 120.0, 700.0}) {
         const torvelan::PointResult r = shipped_calculator().compute({en, 300, 101325, {0.75, 0.2, 0.05, 0, 0}});
-        EXPECT_EQ(r.drift_velocity, r.mobility_N * (en * varnek::TOWNSEND));
-        EXPECT_EQ(r.characteristic_energy, r.diffusion_N / r.mobility_N);
+        EXPECT_EQ(r.drift_velocity_m_s, r.mobility_N * (en * varnek::TOWNSEND));
+        EXPECT_EQ(r.characteristic_energy_eV, r.diffusion_N / r.mobility_N);
         // (alpha - eta)/N from the frequencies: equal to alpha/N - eta/N up to rounding.
         EXPECT_NEAR(r.effective_ionisation_N, r.townsend_alpha_N - r.attachment_eta_N,
                     1e-12 * (r.townsend_alpha_N + r.attachment_eta_N));
@@ -62,7 +62,7 @@ TEST(SwarmOutputs, PowerBalanceClosesOnEveryPoint) {
         for (double en = 1; en <= 3000; en *= 2) {
             const SwarmResult r = swarm.compute({en, 300, x});
             const auto& p = r.power;
-            EXPECT_LT(p.residual, 1e-3) << en << " Td";
+            EXPECT_LT(p.balance_residual, 1e-3) << en << " Td";
             EXPECT_NEAR(p.field, p.elastic + p.inelastic + p.attachment + p.growth, 1e-3 * p.field) << en;
             EXPECT_GT(p.elastic, 0.0);
             // The inelastic power is the sum of the processes' energy-loss

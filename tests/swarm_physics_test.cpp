@@ -16,7 +16,7 @@
 #include "temp_dir.hpp"
 #include "test_data.hpp"
 #include "torvelan/swarm.hpp"
-#include "torvelan/swarm_table.hpp"
+#include "torvelan/table.hpp"
 #include "varnek/elastic_from_total.hpp"
 #include "varnek/process.hpp"
 #include "varnek/superelastic.hpp"
@@ -123,7 +123,7 @@ TEST(ElasticFromTotal, ExactDerivationIsTheGasGivenByItsElasticPart) {
         const SwarmResult a = SwarmCalculator(total, {"G"}, exact).compute({en, 300, {1}});
         const SwarmResult b = SwarmCalculator(elastic, {"G"}, exact).compute({en, 300, {1}});
         const SwarmResult c = SwarmCalculator(total, {"G"}, sampled).compute({en, 300, {1}});
-        EXPECT_LT(relative(a.mean_energy, b.mean_energy), 1e-9) << en;
+        EXPECT_LT(relative(a.mean_energy_eV, b.mean_energy_eV), 1e-9) << en;
         EXPECT_LT(relative(a.mobility_N, b.mobility_N), 1e-9) << en;
         EXPECT_LT(relative(a.diffusion_N, b.diffusion_N), 1e-9) << en;
         EXPECT_GT(relative(c.mobility_N, b.mobility_N), 1e-3) << en;
@@ -140,7 +140,7 @@ TEST(ElasticFromTotal, AnInconsistentSetIsUsedAndWarnedAbout) {
               (std::vector<std::string>{"The EFFECTIVE cross section of G is smaller than the sum of its inelastic "
                                         "cross sections from 3 to 4 eV: the total momentum transfer is kept equal "
                                         "to the EFFECTIVE cross section there, and elastic recoil is taken as 0"}));
-    const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {100, 300, {1}});
+    const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, {100, 300, {1}});
     EXPECT_EQ(row.status, "ok");
 }
 
@@ -160,7 +160,7 @@ TEST(FittedGrid, TopFollowsTheFieldAndResultsConvergeUnderRefinement) {
         EXPECT_LT(r.eedf.back(), 1e-10 * largest) << en;  // the tail is held
         EXPECT_GT(r.eedf[r.eedf.size() * 9 / 10], 1e-13 * largest) << en;  // and the grid is not much wider
         const SwarmResult f = fine.compute({en, 300, {0.8, 0.2}});
-        EXPECT_LT(relative(r.mean_energy, f.mean_energy), 2e-3) << en;
+        EXPECT_LT(relative(r.mean_energy_eV, f.mean_energy_eV), 2e-3) << en;
         EXPECT_LT(relative(r.mobility_N, f.mobility_N), 2e-3) << en;
         EXPECT_LT(relative(r.diffusion_N, f.diffusion_N), 2e-3) << en;
     }
@@ -175,7 +175,7 @@ TEST(StrongAttachment, ConvergesOrSaysWhyAndHoldsUnderRefinement) {
     const SwarmCalculator swarm(gas, {"C4F7N"});
     const SwarmCalculator fine(gas, {"C4F7N"}, with_cells(1000));
     for (const double en : {1.0, 3.0, 10.0, 30.0, 100.0, 300.0, 1000.0, 2000.0}) {
-        const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {en, 300, {1}});
+        const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, {en, 300, {1}});
         if (row.status != "ok") {
             EXPECT_TRUE(row.status.starts_with("unphysical result: ") || row.status.starts_with("the EEDF did not converge"))
                 << en << " Td: " << row.status;
@@ -184,14 +184,14 @@ TEST(StrongAttachment, ConvergesOrSaysWhyAndHoldsUnderRefinement) {
         }
         const SwarmResult& r = *row.result;
         EXPECT_TRUE(std::all_of(r.eedf.begin(), r.eedf.end(), [](double f) { return f >= 0; })) << en;
-        EXPECT_GT(r.mean_energy, 0) << en;
-        EXPECT_LT(r.mean_energy, 0.5 * r.energy.back()) << en;
+        EXPECT_GT(r.mean_energy_eV, 0) << en;
+        EXPECT_LT(r.mean_energy_eV, 0.5 * r.energy.back()) << en;
         EXPECT_GT(r.mobility_N, 0) << en;
         EXPECT_GT(r.diffusion_N, 0) << en;
         for (const auto& rate : r.rates) EXPECT_GE(rate.value, 0) << rate.signature;
         if (en < 100) continue;
         const SwarmResult f = fine.compute({en, 300, {1}});
-        EXPECT_LT(relative(r.mean_energy, f.mean_energy), 5e-3) << en;
+        EXPECT_LT(relative(r.mean_energy_eV, f.mean_energy_eV), 5e-3) << en;
         EXPECT_LT(relative(r.mobility_N, f.mobility_N), 5e-3) << en;
         EXPECT_LT(relative(r.attachment_eta_N, f.attachment_eta_N), 5e-3) << en;
     }
@@ -214,7 +214,7 @@ TEST(SuperelasticRoundOff, NoNegativeCrossSectionsRatesOrTownsendCoefficients) {
     for (const PhysicsOptions& physics : {PhysicsOptions::swarm(), PhysicsOptions::model()}) {
         const SwarmCalculator swarm(gas, {"A"}, physics);
         for (const double en : {0.0, 5e-324, 0.1, 1.0}) {
-            const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {en, 300, {1}});
+            const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, {en, 300, {1}});
             ASSERT_EQ(row.status, "ok") << en;
             for (const auto& rate : row.result->rates) EXPECT_GE(rate.value, 0.0) << rate.signature << " " << en;
             EXPECT_GE(row.result->townsend_alpha_N, 0.0) << en;

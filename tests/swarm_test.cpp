@@ -12,7 +12,7 @@
 #include "test_data.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/swarm.hpp"
-#include "torvelan/swarm_table.hpp"
+#include "torvelan/table.hpp"
 #include "varnek/constants.hpp"
 #include "varnek/eedf.hpp"
 #include "varnek/grid.hpp"
@@ -55,7 +55,7 @@ TEST(Swarm, DryAirIsTheCalculatorsSwarmPartBitForBit) {
         const SwarmResult s = swarm.compute({en, 300, {0.8, 0.2}});
         const torvelan::PointResult c = shipped_calculator().compute({en, 300, 101325, {0.8, 0.2, 0, 0, 0}});
         EXPECT_EQ(s.iterations, c.iterations);
-        EXPECT_TRUE(same_bits(s.mean_energy, c.mean_energy));
+        EXPECT_TRUE(same_bits(s.mean_energy_eV, c.mean_energy_eV));
         EXPECT_TRUE(same_bits(s.mobility_N, c.mobility_N));
         EXPECT_TRUE(same_bits(s.diffusion_N, c.diffusion_N));
         EXPECT_TRUE(same_bits(s.townsend_alpha_N, c.townsend_alpha_N));
@@ -95,7 +95,7 @@ TEST(Swarm, TwoLevelGasWithoutFieldStaysAtTheGasTemperature) {
         for (const double tgas : {300.0, 1000.0}) {
             const double kT = kT_of(tgas);
             const SwarmResult r = swarm.compute({0, tgas, {1}});
-            EXPECT_NEAR(r.mean_energy / (1.5 * kT), 1.0, 2e-3) << tgas << " K";
+            EXPECT_NEAR(r.mean_energy_eV / (1.5 * kT), 1.0, 2e-3) << tgas << " K";
             // As many excitations from the lower state as de-excitations of
             // the upper one: y_low k = y_up k_s, y_up / y_low = g exp(-U/kT).
             EXPECT_NEAR(3 * std::exp(-0.1 / kT) * r.rates[1].value / r.rates[0].value, 1.0, 2e-3) << tgas << " K";
@@ -107,7 +107,7 @@ TEST(Swarm, TwoLevelGasWithoutFieldStaysAtTheGasTemperature) {
     const SwarmCalculator without(gas, {"G"}, cold);
     EXPECT_EQ(without.rate_signatures(), (std::vector<std::string>{"G -> G*"}));
     for (const double tgas : {300.0, 1000.0})
-        EXPECT_LT(without.compute({0, tgas, {1}}).mean_energy, 0.7 * 1.5 * kT_of(tgas)) << tgas << " K";
+        EXPECT_LT(without.compute({0, tgas, {1}}).mean_energy_eV, 0.7 * 1.5 * kT_of(tgas)) << tgas << " K";
 }
 
 TEST(Swarm, SpeciesAndWeightsThatCannotBeUsed) {
@@ -141,7 +141,7 @@ TEST(Swarm, PointsAreRepairedAsOperatingPointsAre) {
     EXPECT_EQ(failure_message([&] { torvelan::require_finite({100, 300, {1e308, 1e308}}, swarm.species()); }),
               "Invalid input: the sum of the mole fractions overflows (it exceeds 1.7976931348623157e+308)");
     // A row that fails after a repair shows the repaired point, as its warning says.
-    const torvelan::SwarmRow row = torvelan::swarm_row(swarm, {100, 300, {-1, 0}});
+    const torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(swarm, {100, 300, {-1, 0}});
     EXPECT_EQ(row.status, "float division by zero: the mole fractions add up to 0");
     EXPECT_EQ(row.point.fractions, (std::vector<double>{0.0, 0.0}));
 }

@@ -13,7 +13,7 @@
 
 using torvelan::MoleFractions;
 using torvelan::OperatingPoint;
-using torvelan::TableRow;
+using TableRow = torvelan::TableRow<torvelan::Calculator>;
 
 namespace {
 
@@ -89,6 +89,22 @@ TEST(Table, ColumnsNameTheirUnits) {
     EXPECT_EQ(all.size(), columns.size() + 2 * processes);
     EXPECT_EQ(all[columns.size()], "k(N2 -> N2(rot))");
     EXPECT_EQ(all[columns.size() + processes], "loss(N2 -> N2(rot))");
+}
+
+// The one order of a point's numbers: the members of an OperatingPoint in
+// the order of POINT_COLUMNS, both ways, and its defaults those of the columns.
+TEST(Table, PointValuesFollowThePointColumns) {
+    const OperatingPoint point{1, 2, 3, {4, 5, 6, 7, 8}};
+    const torvelan::PointValues values = torvelan::point_values(point);
+    EXPECT_EQ(values, (torvelan::PointValues{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(torvelan::operating_point(values.data()), point);
+
+    OperatingPoint defaults;
+    defaults.x = torvelan::AIR;
+    const torvelan::PointValues default_values = torvelan::point_values(defaults);
+    for (std::size_t k = 1; k < torvelan::POINT_COLUMNS.size(); ++k)
+        EXPECT_EQ(default_values[k], torvelan::POINT_COLUMNS[k].default_value) << torvelan::POINT_COLUMNS[k].name;
+    EXPECT_EQ(defaults.x, (MoleFractions{0.79, 0.21, 0, 0, 0})) << "dry air, as the command's air";
 }
 
 TEST(Table, APointThatFailsAfterARepairShowsTheRepairAndOverflowsAreNamed) {

@@ -13,14 +13,13 @@
 #include "calculator_support.hpp"
 #include "test_data.hpp"
 #include "torvelan/columns.hpp"
-#include "torvelan/swarm_table.hpp"
 #include "torvelan/table.hpp"
 
 using torvelan::MoleFractions;
 using torvelan::OperatingPoint;
 using torvelan::StartingEedf;
-using torvelan::SwarmRow;
-using torvelan::TableRow;
+using SwarmRow = torvelan::TableRow<torvelan::SwarmCalculator>;
+using TableRow = torvelan::TableRow<torvelan::Calculator>;
 
 namespace {
 
@@ -180,8 +179,8 @@ TEST(WarmStart, SwarmSweepsAgreeWithTheModelsPhysicsAndStartColdWithOthers) {
         torvelan::swarm_grid(log_sweep(1, 1000, 40), {300}, {{0.79, 0.21, 0}, {0.7505, 0.1995, 0.05}});
     const auto sweeps = [&](const torvelan::SwarmCalculator& swarm) {
         std::pair<std::vector<SwarmRow>, std::vector<SwarmRow>> cold_warm;
-        torvelan::compute_swarm_table(swarm, points, 2, collect(cold_warm.first));
-        torvelan::compute_warm_swarm_table(
+        torvelan::compute_table(swarm, points, 2, collect(cold_warm.first));
+        torvelan::compute_warm_table(
             swarm, 0, points.size(), [&](std::size_t k) { return points[k]; }, 2, collect(cold_warm.second));
         return cold_warm;
     };

@@ -15,6 +15,7 @@
 #include "support/errors.hpp"
 #include "support/text.hpp"
 #include "torvelan/calculator.hpp"
+#include "torvelan/operating_point.hpp"
 
 namespace command {
 
@@ -26,6 +27,13 @@ constexpr const char* EN_HELP =
 constexpr const char* TGAS_HELP = "gas temperature, K: a number, list or range as for --en";
 constexpr const char* MEAN_ENERGY_HELP =
     "mean electron energies, eV, as for --en, in place of --en: each row at the E/N that gives that mean energy";
+
+// "EN_Td,Tgas_K,...": the columns of a points file.
+std::string point_columns_list() {
+    std::string list;
+    for (const torvelan::PointColumn& c : torvelan::POINT_COLUMNS) list += (list.empty() ? "" : ",") + std::string(c.name);
+    return list;
+}
 
 constexpr const char* SUBCOMMANDS[] = {"table", "swarm", "point", "critical"};
 constexpr unsigned MAX_THREADS = 4096;
@@ -145,7 +153,7 @@ void add_table(CLI::App& app, TableOptions& o) {
                         ->type_name("MIX")
                         ->allow_extra_args(false);
     table->add_option("--points", o.points_file,
-                      "CSV file of points with the columns EN_Td,Tgas_K,P_Pa,x_N2,x_O2,x_NH3,x_H2,x_H2O")
+                      "CSV file of points with the columns " + point_columns_list())
         ->type_name("FILE")
         ->check(FILE_NAMED)
         ->excludes(en, mean_energy, tgas, pressure, mixture);

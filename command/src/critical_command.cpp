@@ -14,7 +14,7 @@
 #include "support/number_text.hpp"
 #include "swarm_setup.hpp"
 #include "torvelan/field_search.hpp"
-#include "torvelan/swarm_table.hpp"
+#include "torvelan/table.hpp"
 
 namespace command {
 
@@ -40,8 +40,8 @@ int run_critical(const CriticalOptions& o) {
     const MixtureSet mixtures = swarm_mixtures({o.mixture}, calculator);
     const torvelan::SwarmCalculator swarm = swarm_calculator(calculator, mixtures, physics);
 
-    const torvelan::CheckedSwarmPoint checked =
-        torvelan::checked_swarm_point(swarm, {0.0, tgas, mixtures.fractions.front(), pressure});
+    const torvelan::CheckedPoint<torvelan::SwarmCalculator> checked =
+        torvelan::checked_point(swarm, {0.0, tgas, mixtures.fractions.front(), pressure});
     for (const std::string& warning : checked.warnings)
         std::fprintf(stderr, "torvelan: warning: %s\n", warning.c_str());
     if (!checked.failure.empty()) {

@@ -21,6 +21,7 @@
 #include "support/errors.hpp"
 #include "support/text.hpp"
 #include "torvelan/columns.hpp"
+#include "torvelan/operating_point.hpp"
 
 namespace command {
 
@@ -32,9 +33,8 @@ constexpr std::size_t BLOCK_ROWS = 4096;
 constexpr std::size_t WAITING_ROWS = 256;
 
 std::string units_of(const std::string& column) {
-    if (column == "EN_Td") return "Td";
-    if (column == "Tgas_K") return "K";
-    if (column == "P_Pa") return "Pa";
+    for (const torvelan::PointColumn& c : torvelan::POINT_COLUMNS)
+        if (column == c.name) return std::string(c.unit);
     if (column.starts_with("k(")) return "m³/s";
     if (column.starts_with("loss(")) return "eV m³/s";
     for (const torvelan::SwarmColumn& c : torvelan::SWARM_COLUMNS)

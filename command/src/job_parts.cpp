@@ -4,6 +4,7 @@
 
 #include "command/table_run.hpp"
 #include "command/value_list.hpp"
+#include "torvelan/operating_point.hpp"
 
 namespace command {
 
@@ -70,12 +71,13 @@ OutputOptions output_options_of(const TableOutputOptions& o) {
     return options;
 }
 
-TableAxis value_axis(const std::string& name, const std::string& units, const std::vector<double>& values) {
-    return {name, units, values, {}, {{name, values}}};
+TableAxis value_axis(const torvelan::PointColumn& column, const std::vector<double>& values) {
+    const std::string name(column.name);
+    return {name, std::string(column.unit), values, {}, {{name, values}}};
 }
 
 TableAxis first_axis(bool by_mean_energy, const std::vector<double>& values) {
-    if (!by_mean_energy) return value_axis("EN_Td", "Td", values);
+    if (!by_mean_energy) return value_axis(torvelan::point_column("EN_Td"), values);
     return {"target_mean_energy_eV", "eV", values, {}, {}};
 }
 
@@ -85,7 +87,7 @@ TableAxis mixture_axis(const std::vector<std::string>& texts, const std::vector<
     for (std::size_t s = 0; s < species.size(); ++s) {
         std::vector<double> along;
         for (const std::vector<double>& mixture : fractions) along.push_back(mixture[s]);
-        axis.columns.emplace_back("x_" + species[s], std::move(along));
+        axis.columns.emplace_back(torvelan::fraction_column(species[s]), std::move(along));
     }
     return axis;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/options.hpp"
+#include "torvelan/operating_point.hpp"
 #include "torvelan/physics_options.hpp"
 #include "command/table_run.hpp"
 #include "command/usage_error.hpp"
@@ -52,8 +53,8 @@ TableShape shape_of(std::vector<std::string> columns);
 
 OutputOptions output_options_of(const TableOutputOptions& o);
 
-// An axis of numbers that is also the table's column `name`.
-TableAxis value_axis(const std::string& name, const std::string& units, const std::vector<double>& values);
+// An axis of numbers that is also the table's column `column`, in its unit.
+TableAxis value_axis(const torvelan::PointColumn& column, const std::vector<double>& values);
 
 // The first axis of a table over E/N ("EN_Td", its column) or over target
 // mean energies ("target_mean_energy_eV", whose E/N each row finds).

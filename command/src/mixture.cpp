@@ -15,7 +15,15 @@ namespace {
 using support::text::quoted;
 using support::text::trim;
 
-const Mixture AIR = {{"N2", 0.79}, {"O2", 0.21}};
+// The library's default mixture: its species present, in species order.
+Mixture air() {
+    Mixture mixture;
+    for (const torvelan::Species& s : torvelan::SPECIES)
+        if (torvelan::AIR.*s.fraction != 0.0) mixture.push_back({std::string(s.name), torvelan::AIR.*s.fraction});
+    return mixture;
+}
+
+const Mixture AIR = air();
 
 Component component_of(std::string_view item, std::string_view text) {
     const std::size_t equals = item.rfind('=');

@@ -40,22 +40,22 @@ void print_result(const torvelan::PointResult& r, torvelan::ColumnSet columns) {
         std::printf("  %-11s %13.6e  %s\n", std::string(c.name).c_str(), r.coefficients[k], meaning.c_str());
     }
     std::printf("\nswarm parameters\n");
-    std::printf("  %-40s %13.6e eV\n", "mean energy", r.mean_energy);
+    std::printf("  %-40s %13.6e eV\n", "mean energy", r.mean_energy_eV);
     std::printf("  %-40s %13.6e 1/(V m s)\n", "reduced mobility mu N", r.mobility_N);
     std::printf("  %-40s %13.6e 1/(m s)\n", "reduced diffusion coefficient D N", r.diffusion_N);
     std::printf("  %-40s %13.6e m2\n", "reduced Townsend coefficient alpha/N", r.townsend_alpha_N);
     std::printf("  %-40s %13.6e m2\n", "reduced attachment coefficient eta/N", r.attachment_eta_N);
     std::printf("  %-40s %13.6e m2\n", "effective ionisation (alpha - eta)/N", r.effective_ionisation_N);
     std::printf("  %-40s %13.6e m2\n", "three-body attachment, at this density", r.three_body_attachment_N);
-    std::printf("  %-40s %13.6e m/s\n", "drift velocity", r.drift_velocity);
-    std::printf("  %-40s %13.6e eV\n", "characteristic energy D/mu", r.characteristic_energy);
+    std::printf("  %-40s %13.6e m/s\n", "drift velocity", r.drift_velocity_m_s);
+    std::printf("  %-40s %13.6e eV\n", "characteristic energy D/mu", r.characteristic_energy_eV);
     std::printf("\npower balance per electron and gas density (eV m3/s)\n");
     std::printf("  %-40s %13.6e\n", "gained from the field", r.power.field);
     std::printf("  %-40s %13.6e\n", "lost in elastic collisions", r.power.elastic);
     std::printf("  %-40s %13.6e\n", "lost in excitation and ionisation", r.power.inelastic);
     std::printf("  %-40s %13.6e\n", "taken away by attachment", r.power.attachment);
     std::printf("  %-40s %13.6e\n", "taken by the growth of the swarm", r.power.growth);
-    std::printf("  %-40s %13.6e\n", "residual (share of the field's power)", r.power.residual);
+    std::printf("  %-40s %13.6e\n", "residual (share of the field's power)", r.power.balance_residual);
     if (columns.rates) {
         std::printf("\nrate coefficients (m3/s)\n");
         for (const torvelan::Rate& rate : r.rates) std::printf("  %-40s %13.6e\n", rate.signature.c_str(), rate.value);
@@ -84,7 +84,7 @@ int run_point(const PointOptions& o) {
         load_model_cross_sections(o.cs_file, physics_options(o.physics, torvelan::PhysicsOptions::model()));
     if (!o.eedf_dir.empty()) require_eedf_directory(o.eedf_dir);
 
-    const torvelan::TableRow row = torvelan::table_row(calculator, point);
+    const torvelan::TableRow<torvelan::Calculator> row = torvelan::table_row(calculator, point);
     for (const std::string& warning : row.warnings) std::fprintf(stderr, "torvelan: warning: %s\n", warning.c_str());
     print_point(row.point);
     if (!row.result) {

@@ -16,9 +16,15 @@ namespace {
 using support::text::quoted;
 using support::text::trim;
 
-// The columns a point needs, in the order of OperatingPoint's values.
-constexpr std::array<std::string_view, 8> COLUMNS = {"EN_Td", "Tgas_K", "P_Pa",  "x_N2",
-                                                     "x_O2",  "x_NH3",  "x_H2", "x_H2O"};
+using torvelan::POINT_COLUMNS;
+
+// "EN_Td, Tgas_K, ... and x_H2O": the columns a point needs.
+std::string needed_columns() {
+    std::string list;
+    for (std::size_t c = 0; c < POINT_COLUMNS.size(); ++c)
+        list += (c == 0 ? "" : c + 1 == POINT_COLUMNS.size() ? " and " : ", ") + std::string(POINT_COLUMNS[c].name);
+    return list;
+}
 
 std::string at_line(std::size_t number) { return "line " + std::to_string(number) + ": "; }
 
@@ -51,16 +57,17 @@ std::vector<std::string> fields_of(const Line& line) {
 }
 
 // Where each needed column stands in the header.
-std::array<std::size_t, 8> positions_of(const Line& header) {
+std::array<std::size_t, POINT_COLUMNS.size()> positions_of(const Line& header) {
     const std::vector<std::string> names = fields_of(header);
-    std::array<std::size_t, 8> positions{};
-    for (std::size_t c = 0; c < COLUMNS.size(); ++c) {
-        const auto first = std::find(names.begin(), names.end(), COLUMNS[c]);
+    std::array<std::size_t, POINT_COLUMNS.size()> positions{};
+    for (std::size_t c = 0; c < POINT_COLUMNS.size(); ++c) {
+        const std::string_view name = POINT_COLUMNS[c].name;
+        const auto first = std::find(names.begin(), names.end(), name);
         if (first == names.end())
-            throw UsageError(at_line(header.number) + "the header has no column " + std::string(COLUMNS[c]) +
-                             "; it needs EN_Td, Tgas_K, P_Pa, x_N2, x_O2, x_NH3, x_H2 and x_H2O");
-        if (std::find(first + 1, names.end(), COLUMNS[c]) != names.end())
-            throw UsageError(at_line(header.number) + "the header names the column " + std::string(COLUMNS[c]) +
+            throw UsageError(at_line(header.number) + "the header has no column " + std::string(name) +
+                             "; it needs " + needed_columns());
+        if (std::find(first + 1, names.end(), name) != names.end())
+            throw UsageError(at_line(header.number) + "the header names the column " + std::string(name) +
                              " twice");
         positions[c] = static_cast<std::size_t>(first - names.begin());
     }
@@ -76,7 +83,7 @@ std::vector<torvelan::OperatingPoint> parse_points(std::string_view text) {
     const std::vector<Line> lines = lines_of(text);
     if (lines.empty()) throw UsageError("the file is empty; it needs a header and one line per point");
     const std::size_t header_size = fields_of(lines.front()).size();
-    const std::array<std::size_t, 8> positions = positions_of(lines.front());
+    const auto positions = positions_of(lines.front());
     if (lines.size() == 1) throw UsageError("the file holds a header but no point");
 
     std::vector<torvelan::OperatingPoint> points;
@@ -85,16 +92,16 @@ std::vector<torvelan::OperatingPoint> parse_points(std::string_view text) {
         if (fields.size() != header_size)
             throw UsageError(at_line(lines[k].number) + std::to_string(fields.size()) + " fields where the header has " +
                              std::to_string(header_size) + ": " + quoted(lines[k].text));
-        std::array<double, 8> values{};
-        for (std::size_t c = 0; c < COLUMNS.size(); ++c) {
+        torvelan::PointValues values{};
+        for (std::size_t c = 0; c < POINT_COLUMNS.size(); ++c) {
             const std::string& field = fields[positions[c]];
             const auto value = support::parse_decimal(field);
             if (!value)
-                throw UsageError(at_line(lines[k].number) + "the " + std::string(COLUMNS[c]) + " value " +
+                throw UsageError(at_line(lines[k].number) + "the " + std::string(POINT_COLUMNS[c].name) + " value " +
                                  quoted(field) + " is not a number");
             values[c] = *value;
         }
-        points.push_back({values[0], values[1], values[2], {values[3], values[4], values[5], values[6], values[7]}});
+        points.push_back(torvelan::operating_point(values.data()));
     }
     return points;
 }

@@ -16,11 +16,13 @@
 #include "swarm_setup.hpp"
 #include "support/text.hpp"
 #include "torvelan/errors.hpp"
-#include "torvelan/swarm_table.hpp"
+#include "torvelan/table.hpp"
 
 namespace command {
 
 namespace {
+
+using Row = torvelan::TableRow<torvelan::SwarmCalculator>;
 
 std::vector<double> point_values(const torvelan::SwarmPoint& p) {
     std::vector<double> values = {p.en_td, p.tgas_k};
@@ -61,37 +63,37 @@ int run_swarm(const SwarmOptions& o) {
     const std::size_t rate_count = swarm.rate_signatures().size();
 
     TableJob job;
-    job.shape = shape_of(torvelan::swarm_columns(swarm, columns));
+    job.shape = shape_of(torvelan::table_columns(swarm, columns));
     job.count = count;
     std::vector<std::vector<double>> used;  // the fractions as the points use them, after repairs
     for (const std::vector<double>& fractions : mixtures.fractions)
-        used.push_back(torvelan::checked_swarm_point(swarm, {1.0, 300.0, fractions, pressure.front()}).point.fractions);
+        used.push_back(torvelan::checked_point(swarm, {1.0, torvelan::DEFAULT_TGAS_K, fractions, pressure.front()}).point.fractions);
     job.axes = {mixture_axis(o.mixtures.empty() ? std::vector<std::string>{"air"} : o.mixtures, swarm.species(), used),
-                value_axis("Tgas_K", "K", tgas), first_axis(by_mean_energy, first)};
+                value_axis(torvelan::point_column("Tgas_K"), tgas), first_axis(by_mean_energy, first)};
     job.metadata = swarm_metadata(o, calculator, physics);
     job.inputs = {{"cross-section file", calculator.cross_section_file()}};
     job.checked = [&](std::size_t k) {
-        torvelan::CheckedSwarmPoint checked = torvelan::checked_swarm_point(swarm, point(k));
+        torvelan::CheckedPoint<torvelan::SwarmCalculator> checked = torvelan::checked_point(swarm, point(k));
         CheckedRow row{point_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
         if (by_mean_energy) row.point_values[0] = std::numeric_limits<double>::quiet_NaN();  // not yet known
         return row;
     };
-    const torvelan::SwarmRowSource row = [&](std::size_t k) {
-        if (!by_mean_energy) return torvelan::swarm_row(swarm, point(k));
-        return torvelan::swarm_row_at_mean_energy(swarm, point(k), first[axis_positions(k, sizes)[0]]);
+    const torvelan::RowSource<torvelan::SwarmCalculator> row = [&](std::size_t k) {
+        if (!by_mean_energy) return torvelan::table_row(swarm, point(k));
+        return torvelan::table_row_at_mean_energy(swarm, point(k), first[axis_positions(k, sizes)[0]]);
     };
     job.compute = [&](std::size_t start, const FinishedRowSink& sink) {
-        const torvelan::SwarmRowSink finished = [&](std::size_t k, torvelan::SwarmRow done) {
-            auto values = torvelan::swarm_row_values(done, columns, rate_count);
+        const torvelan::RowSink<torvelan::SwarmCalculator> finished = [&](std::size_t k, Row done) {
+            auto values = torvelan::row_values(done, columns, rate_count);
             sink(k, finished_row(std::move(values), std::move(done)));
         };
         if (o.warm_start) {
-            torvelan::compute_warm_swarm_table(swarm, start, count, point, o.out.threads, finished);
+            torvelan::compute_warm_table(swarm, start, count, point, o.out.threads, finished);
             return;
         }
-        torvelan::compute_swarm_rows(
+        torvelan::compute_rows<torvelan::SwarmCalculator>(
             count - start, [&](std::size_t k) { return row(start + k); }, o.out.threads,
-            [&](std::size_t k, torvelan::SwarmRow done) { finished(start + k, std::move(done)); });
+            [&](std::size_t k, Row done) { finished(start + k, std::move(done)); });
     };
     return write_table(job, output_options_of(o.out));
 }

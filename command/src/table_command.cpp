@@ -25,12 +25,14 @@ namespace command {
 
 namespace {
 
+using Row = torvelan::TableRow<torvelan::Calculator>;
+
 constexpr std::size_t MAX_POINTS_FILE_BYTES = 256 * 1024 * 1024;
 
 // The points of a table, each made when it is asked for.
 struct PointSet {
     std::size_t count = 0;
-    torvelan::PointSource at;
+    torvelan::PointSource<torvelan::Calculator> at;
     std::optional<std::string> file_sha256;  // of the points file, when they come from one
     // With --mean-energy, the mean energy (eV) point k is at; its E/N is
     // then searched for and `at` leaves it 0.
@@ -42,7 +44,9 @@ struct PointSet {
 std::vector<std::vector<double>> fractions_as_used(const std::vector<torvelan::MoleFractions>& mixtures) {
     std::vector<std::vector<double>> used;
     for (const torvelan::MoleFractions& x : mixtures) {
-        const torvelan::MoleFractions repaired = torvelan::checked_point({1.0, 300.0, 101325.0, x}).point.x;
+        const torvelan::MoleFractions repaired = torvelan::checked_point({1.0, torvelan::DEFAULT_TGAS_K,
+                                                                          torvelan::DEFAULT_PRESSURE_PA, x})
+                                                     .point.x;
         std::vector<double> fractions;
         for (const torvelan::Species& s : torvelan::SPECIES) fractions.push_back(repaired.*s.fraction);
         used.push_back(std::move(fractions));
@@ -67,7 +71,8 @@ PointSet points_of_axes(const TableOptions& o) {
     std::vector<std::string> species;
     for (const torvelan::Species& s : torvelan::SPECIES) species.emplace_back(s.name);
     std::vector<TableAxis> axes = {mixture_axis(texts, species, fractions_as_used(mixtures)),
-                                   value_axis("P_Pa", "Pa", pressure), value_axis("Tgas_K", "K", tgas),
+                                   value_axis(torvelan::point_column("P_Pa"), pressure),
+                                   value_axis(torvelan::point_column("Tgas_K"), tgas),
                                    first_axis(by_mean_energy, first)};
     PointSet set{count,
                  [first, by_mean_energy, tgas = std::move(tgas), pressure = std::move(pressure),
@@ -101,8 +106,9 @@ PointSet points_of_file(const std::string& file) {
     }
 }
 
-std::vector<double> point_values(const torvelan::OperatingPoint& p) {
-    return {p.en_td, p.tgas_k, p.pressure_pa, p.x.N2, p.x.O2, p.x.NH3, p.x.H2, p.x.H2O};
+std::vector<double> shown_values(const torvelan::OperatingPoint& p) {
+    const torvelan::PointValues values = torvelan::point_values(p);
+    return {values.begin(), values.end()};
 }
 
 }  // namespace
@@ -122,18 +128,18 @@ int run_table(const TableOptions& o) {
     job.inputs = {{"cross-section file", calculator.cross_section_file()}};
     if (!o.points_file.empty()) job.inputs.emplace_back("points file", o.points_file);
     job.checked = [&](std::size_t k) {
-        torvelan::CheckedPoint checked = torvelan::checked_point(points.at(k));
-        CheckedRow row{point_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
+        torvelan::CheckedPoint<torvelan::Calculator> checked = torvelan::checked_point(points.at(k));
+        CheckedRow row{shown_values(checked.point), std::move(checked.warnings), std::move(checked.failure)};
         if (points.mean_energy) row.point_values[0] = std::numeric_limits<double>::quiet_NaN();  // not yet known
         return row;
     };
     require_warm_start_usable(o.warm_start, static_cast<bool>(points.mean_energy), calculator.physics());
-    const torvelan::RowSource row = [&](std::size_t k) {
+    const torvelan::RowSource<torvelan::Calculator> row = [&](std::size_t k) {
         if (!points.mean_energy) return torvelan::table_row(calculator, points.at(k));
         return torvelan::table_row_at_mean_energy(calculator, points.at(k), points.mean_energy(k));
     };
     job.compute = [&](std::size_t first, const FinishedRowSink& sink) {
-        const torvelan::RowSink finished = [&](std::size_t k, torvelan::TableRow done) {
+        const torvelan::RowSink<torvelan::Calculator> finished = [&](std::size_t k, Row done) {
             auto values = torvelan::row_values(done, columns, rate_count);
             sink(k, finished_row(std::move(values), std::move(done)));
         };
@@ -141,9 +147,9 @@ int run_table(const TableOptions& o) {
             torvelan::compute_warm_table(calculator, first, points.count, points.at, o.out.threads, finished);
             return;
         }
-        torvelan::compute_rows(
+        torvelan::compute_rows<torvelan::Calculator>(
             points.count - first, [&](std::size_t k) { return row(first + k); }, o.out.threads,
-            [&](std::size_t k, torvelan::TableRow done) { finished(first + k, std::move(done)); });
+            [&](std::size_t k, Row done) { finished(first + k, std::move(done)); });
     };
     if (points.mean_energy && o.out.resume)
         throw UsageError("--resume cannot continue a table by --mean-energy; compute it again");

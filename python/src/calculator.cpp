@@ -27,12 +27,8 @@ namespace torvelan::python {
 
 namespace {
 
-// A point as a row of eight numbers: E/N (Td), Tgas (K), P (Pa), then the
-// mole fractions in the order of SPECIES.
-constexpr std::size_t POINT_COLUMNS = 8;
+// A point as a row of numbers in the order of POINT_COLUMNS.
 using PointArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-OperatingPoint point_of(const double* v) { return {v[0], v[1], v[2], {v[3], v[4], v[5], v[6], v[7]}}; }
 
 // The calculator of the model: a set that lacks one of its species fails here, not at every point.
 Calculator open(const std::optional<std::string>& cs) {
@@ -70,8 +66,8 @@ Calculator with_physics(const Calculator& calculator, const std::map<std::string
 // A point computed as a table row is, so that compute and table check the
 // same things; its failure raised with the row's status text.
 PointResult compute(const Calculator& calculator, double en_td, double tgas_k, double pressure_pa,
-                    const std::array<double, 5>& x) {
-    TableRow row = table_row(calculator, {en_td, tgas_k, pressure_pa, {x[0], x[1], x[2], x[3], x[4]}});
+                    const std::array<double, SPECIES.size()>& x) {
+    TableRow<Calculator> row = table_row(calculator, {en_td, tgas_k, pressure_pa, mole_fractions(x.data())});
     if (!row.result) throw Error(row.status);
     return std::move(*row.result);
 }
@@ -91,12 +87,12 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
     if (warm_start && !calculator.physics().is_model())
         throw py::value_error("warm_start needs the model's physics; other physics reach the steady state in a few "
                               "long steps and start each point cold");
-    if (points.ndim() != 2 || points.shape(1) != static_cast<py::ssize_t>(POINT_COLUMNS))
+    if (points.ndim() != 2 || points.shape(1) != static_cast<py::ssize_t>(POINT_COLUMNS.size()))
         throw py::value_error("points must have shape (n, 8)");
     const auto count = static_cast<std::size_t>(points.shape(0));
     std::vector<OperatingPoint> grid;
     grid.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) grid.push_back(point_of(points.data() + i * POINT_COLUMNS));
+    for (std::size_t i = 0; i < count; ++i) grid.push_back(operating_point(points.data() + i * POINT_COLUMNS.size()));
 
     const std::size_t rate_count = calculator.rate_signatures().size();
     const ColumnSet columns{.rates = with_rates};
@@ -109,20 +105,20 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
     {
         // The sink writes into memory the array owns and touches no Python object.
         const py::gil_scoped_release released;
-        const RowSource source = [&](std::size_t i) {
+        const RowSource<Calculator> source = [&](std::size_t i) {
             if (!by_mean_energy) return table_row(calculator, grid[i]);
             OperatingPoint at = grid[i];
             at.en_td = 0.0;
             return table_row_at_mean_energy(calculator, at, grid[i].en_td);
         };
-        const RowsComputation compute = [&](const RowSink& sink) {
+        const RowsComputation compute = [&](const ModelRowSink& sink) {
             if (warm_start) {
                 compute_warm_table(calculator, 0, count, [&](std::size_t i) { return grid[i]; }, threads, sink);
             } else {
-                compute_rows(count, source, threads, sink);
+                compute_rows<Calculator>(count, source, threads, sink);
             }
         };
-        finished = compute_rows_interruptibly(compute, [&](std::size_t i, TableRow row) {
+        finished = compute_rows_interruptibly(compute, [&](std::size_t i, TableRow<Calculator> row) {
             const std::vector<std::optional<double>> row_numbers = row_values(row, columns, rate_count);
             for (std::size_t c = 0; c < value_columns; ++c)
                 out[c * count + i] = row_numbers[c].value_or(std::numeric_limits<double>::quiet_NaN());
@@ -139,10 +135,10 @@ py::tuple table_rows(const Calculator& calculator, const PointArray& points, uns
 
 // The critical field of a point's mixture, Tgas and pressure, as
 // (E/N or None, why none, E/N with three-body attachment or None, why none).
-py::tuple critical(const Calculator& calculator, double tgas_k, double pressure_pa, const std::array<double, 5>& x) {
+py::tuple critical(const Calculator& calculator, double tgas_k, double pressure_pa, const std::array<double, SPECIES.size()>& x) {
     const CriticalField c = [&] {
         const py::gil_scoped_release released;
-        return critical_field(calculator, {0.0, tgas_k, pressure_pa, {x[0], x[1], x[2], x[3], x[4]}});
+        return critical_field(calculator, {0.0, tgas_k, pressure_pa, mole_fractions(x.data())});
     }();
     const auto field = [](const std::optional<double>& en) { return en ? py::object(py::float_(*en)) : py::none(); };
     return py::make_tuple(field(c.en_td), c.none, field(c.with_three_body_td),
@@ -152,15 +148,14 @@ py::tuple critical(const Calculator& calculator, double tgas_k, double pressure_
 // The product of the axes in table order, one point per row.
 py::array_t<double> grid_points(const std::vector<double>& en_td, const std::vector<double>& tgas_k,
                                 const std::vector<double>& pressure_pa,
-                                const std::vector<std::array<double, 5>>& mixtures) {
+                                const std::vector<std::array<double, SPECIES.size()>>& mixtures) {
     std::vector<MoleFractions> fractions;
-    for (const auto& x : mixtures) fractions.push_back({x[0], x[1], x[2], x[3], x[4]});
+    for (const auto& x : mixtures) fractions.push_back(mole_fractions(x.data()));
     const std::vector<OperatingPoint> grid = point_grid(en_td, tgas_k, pressure_pa, fractions);
-    py::array_t<double> points({grid.size(), POINT_COLUMNS});
+    py::array_t<double> points({grid.size(), POINT_COLUMNS.size()});
     double* out = points.mutable_data();
     for (const OperatingPoint& p : grid) {
-        for (const double value : {p.en_td, p.tgas_k, p.pressure_pa, p.x.N2, p.x.O2, p.x.NH3, p.x.H2, p.x.H2O})
-            *out++ = value;
+        for (const double value : point_values(p)) *out++ = value;
     }
     return points;
 }

@@ -20,7 +20,7 @@ struct Interrupted {};
 
 }  // namespace
 
-bool compute_rows_interruptibly(const RowsComputation& compute, const RowSink& sink) {
+bool compute_rows_interruptibly(const RowsComputation& compute, const ModelRowSink& sink) {
     std::atomic<bool> interrupted{false};
     std::exception_ptr failure;
     std::mutex mutex;
@@ -29,7 +29,7 @@ bool compute_rows_interruptibly(const RowsComputation& compute, const RowSink& s
 
     std::jthread computing([&] {
         try {
-            compute([&](std::size_t index, TableRow done) {
+            compute([&](std::size_t index, TableRow<Calculator> done) {
                 if (interrupted) throw Interrupted{};
                 sink(index, std::move(done));
             });

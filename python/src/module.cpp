@@ -3,6 +3,8 @@
 // here are only the conversions that cannot be done there.
 #include <pybind11/pybind11.h>
 
+#include <cmath>
+
 #include "bindings.hpp"
 #include "torvelan/errors.hpp"
 #include "torvelan/operating_point.hpp"
@@ -39,6 +41,21 @@ PYBIND11_MODULE(_torvelan, module) {
     py::tuple species(torvelan::SPECIES.size());
     for (std::size_t k = 0; k < torvelan::SPECIES.size(); ++k) species[k] = text(torvelan::SPECIES[k].name);
     module.attr("SPECIES") = species;
+
+    // The eight numbers of a point: their column names in order, their units
+    // and their defaults (E/N has none), as the library defines them.
+    py::tuple point_columns(torvelan::POINT_COLUMNS.size());
+    py::dict point_units;
+    py::dict point_defaults;
+    for (std::size_t k = 0; k < torvelan::POINT_COLUMNS.size(); ++k) {
+        const torvelan::PointColumn& c = torvelan::POINT_COLUMNS[k];
+        point_columns[k] = text(c.name);
+        point_units[text(c.name)] = text(c.unit);
+        if (!std::isnan(c.default_value)) point_defaults[text(c.name)] = c.default_value;
+    }
+    module.attr("POINT_COLUMNS") = point_columns;
+    module.attr("POINT_UNITS") = point_units;
+    module.attr("POINT_DEFAULTS") = point_defaults;
 
     py::tuple channels(torvelan::CHANNELS.size());
     for (std::size_t k = 0; k < torvelan::CHANNELS.size(); ++k) {

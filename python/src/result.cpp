@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bindings.hpp"
+#include "torvelan/columns.hpp"
 #include "torvelan/operating_point.hpp"
 #include "torvelan/point_result.hpp"
 
@@ -39,17 +40,6 @@ py::dict energy_losses_of(const PointResult& r) {
     return losses;
 }
 
-py::dict power_of(const PointResult& r) {
-    py::dict power;
-    power["field"] = r.power.field;
-    power["elastic"] = r.power.elastic;
-    power["inelastic"] = r.power.inelastic;
-    power["attachment"] = r.power.attachment;
-    power["growth"] = r.power.growth;
-    power["residual"] = r.power.residual;
-    return power;
-}
-
 py::dict mixture_of(const PointResult& r) {
     py::dict mixture;
     for (const Species& s : SPECIES) mixture[py::str(s.name.data(), s.name.size())] = r.point.x.*s.fraction;
@@ -65,8 +55,9 @@ std::string repr_of(const PointResult& r) {
 }  // namespace
 
 void add_result(py::module_& module) {
-    py::class_<PointResult>(module, "Result",
-                            "Everything computed for one operating point; the point is the one used, after the repairs.")
+    py::class_<PointResult> result(
+        module, "Result", "Everything computed for one operating point; the point is the one used, after the repairs.");
+    result
         .def_property_readonly("en", [](const PointResult& r) { return r.point.en_td; }, "E/N, Td")
         .def_property_readonly("tgas", [](const PointResult& r) { return r.point.tgas_k; }, "gas temperature, K")
         .def_property_readonly("pressure", [](const PointResult& r) { return r.point.pressure_pa; }, "pressure, Pa")
@@ -77,27 +68,16 @@ void add_result(py::module_& module) {
         .def_property_readonly("iterations", [](const PointResult& r) { return r.iterations; },
                                "steps of the EEDF iteration")
         .def_property_readonly("error", [](const PointResult& r) { return r.error; }, "final error of the iteration")
-        .def_property_readonly("mean_energy", [](const PointResult& r) { return r.mean_energy; }, "eV")
-        .def_property_readonly("mobility_N", [](const PointResult& r) { return r.mobility_N; },
-                               "reduced mobility mu N, 1/(V m s)")
-        .def_property_readonly("diffusion_N", [](const PointResult& r) { return r.diffusion_N; },
-                               "reduced diffusion coefficient D N, 1/(m s)")
-        .def_property_readonly("townsend_alpha_N", [](const PointResult& r) { return r.townsend_alpha_N; },
-                               "reduced Townsend ionisation coefficient alpha/N, m^2")
-        .def_property_readonly("attachment_eta_N", [](const PointResult& r) { return r.attachment_eta_N; },
-                               "reduced attachment coefficient eta/N, m^2")
-        .def_property_readonly("drift_velocity", [](const PointResult& r) { return r.drift_velocity; },
-                               "drift velocity w = mu N E/N, m/s")
-        .def_property_readonly("characteristic_energy", [](const PointResult& r) { return r.characteristic_energy; },
-                               "characteristic energy D/mu, eV")
-        .def_property_readonly("effective_ionisation_N", [](const PointResult& r) { return r.effective_ionisation_N; },
-                               "effective ionisation coefficient (alpha - eta)/N, m^2")
-        .def_property_readonly("three_body_attachment_N",
-                               [](const PointResult& r) { return r.three_body_attachment_N; },
-                               "three-body attachment coefficient at the point's gas density, m^2")
-        .def_property_readonly("power", &power_of,
-                               "power balance per electron and gas density, eV m^3/s: field = elastic + inelastic + "
-                               "attachment + growth, and the residual as a share of the field's power")
+        ;
+    // The swarm parameters under their column names, so that a result and a
+    // table row spell each quantity alike.
+    for (std::size_t k = 0; k < SWARM_COLUMNS.size(); ++k) {
+        const SwarmColumn& c = SWARM_COLUMNS[k];
+        result.def_property_readonly(
+            std::string(c.name).c_str(), [k](const PointResult& r) { return swarm_values(r)[k]; },
+            (std::string(c.meaning) + ", " + std::string(c.unit)).c_str());
+    }
+    result
         .def_property_readonly("rates", &rates_of, "rate coefficient by process signature, m^3/s, in file order")
         .def_property_readonly("energy_losses", &energy_losses_of,
                                "energy-loss coefficient by process signature (threshold times rate, net of the "

@@ -50,7 +50,7 @@ def test_result_holds_swarm_rates_and_eedf(calculator):
     assert list(result.rates) == calculator.rate_signatures
     assert result.rates["O2 -> O^-+O"] > 0 and result.attachment_eta_N > 0 and result.townsend_alpha_N > 0
     # Dry air near 100 Td: a mean energy of a few eV and μN of about 1.2e24 /(V m s).
-    assert 2 < result.mean_energy < 4 and 1.0e24 < result.mobility_N < 1.4e24
+    assert 2 < result.mean_energy_eV < 4 and 1.0e24 < result.mobility_N < 1.4e24
     assert result.energy.shape == result.eedf.shape and result.energy.ndim == 1
     # The EEDF is normalised: the integral of sqrt(ε) f dε is 1.
     de = np.gradient(result.energy)
@@ -86,9 +86,11 @@ def test_table_rows_equal_compute_bit_for_bit(calculator, small_table):
         mixture = {s: small_table[f"x_{s}"][i] for s in torvelan.SPECIES}
         r = calculator.compute(en=small_table["EN_Td"][i], tgas=small_table["Tgas_K"][i],
                                pressure=small_table["P_Pa"][i], mixture=mixture)
-        expected = {"iterations": r.iterations, **r.coefficients, "mean_energy_eV": r.mean_energy,
-                    "mobility_N": r.mobility_N, "diffusion_N": r.diffusion_N,
-                    "townsend_alpha_N": r.townsend_alpha_N, "attachment_eta_N": r.attachment_eta_N,
+        # The swarm columns, between the coefficients and the rates, are the
+        # result's attributes of the same names.
+        names = list(small_table)
+        swarm = names[names.index("alpha_12") + 1:names.index(f"k({signatures[0]})")]
+        expected = {"iterations": r.iterations, **r.coefficients, **{name: getattr(r, name) for name in swarm},
                     **{f"k({s})": r.rates[s] for s in signatures}}
         assert {name: small_table[name][i] for name in expected} == expected
 
@@ -145,21 +147,21 @@ def test_physics_options_by_keyword(calculator):
     """The model's physics by default; other physics per calculator or per call, named like the command's flags."""
     point = dict(en=1, tgas=300, pressure=101325, mixture={"N2": 0.8, "O2": 0.2})
     default = calculator.compute(**point)
-    assert calculator.compute(**point, physics="model").mean_energy == default.mean_energy
+    assert calculator.compute(**point, physics="model").mean_energy_eV == default.mean_energy_eV
     swarm = calculator.compute(**point, physics="swarm")
     # Thermal superelastic collisions heat the electrons at 1 Td.
-    assert swarm.mean_energy > 1.01 * default.mean_energy
+    assert swarm.mean_energy_eV > 1.01 * default.mean_energy_eV
     assert len(swarm.energy) != len(default.energy) or swarm.energy[-1] != default.energy[-1]
     hot = torvelan.Calculator(superelastic="thermal", texc=2000)
     assert hot.physics["excitation_temperature_K"] == "2000.0"
-    assert hot.compute(**point).mean_energy > swarm.mean_energy
+    assert hot.compute(**point).mean_energy_eV > swarm.mean_energy_eV
     with pytest.raises(torvelan.Error, match="superelastic: unknown superelastic choice 'bogus'"):
         calculator.compute(**point, superelastic="bogus")
     with pytest.raises(TypeError, match="unknown physics option 'gird'"):
         calculator.compute(**point, gird="auto")
     table = calculator.table(en=[1, 10], mixture={"N2": 0.8, "O2": 0.2}, physics="swarm")
     assert table["status"] == ["ok", "ok"]
-    assert table["mean_energy_eV"][0] == swarm.mean_energy
+    assert table["mean_energy_eV"][0] == swarm.mean_energy_eV
 
 
 def test_table_by_mean_energy_and_critical_field(calculator):

@@ -13,8 +13,7 @@ Dask), so `import torvelan` alone is quick and needs neither.
 import importlib
 
 from . import _arguments
-from ._torvelan import CHANNELS, SPECIES, Error, Result
-from ._arguments import POINT_COLUMNS
+from ._torvelan import CHANNELS, POINT_COLUMNS, POINT_DEFAULTS, POINT_UNITS, SPECIES, Error, Result
 from .calculator import Calculator
 from .table_csv import read_table, write_table
 from .tables import RepairWarning, to_frame
@@ -43,5 +42,5 @@ def __dir__():
     return sorted(set(globals()) | set(_LAZY_MODULES))
 
 
-__all__ = ["CHANNELS", "POINT_COLUMNS", "SPECIES", "Calculator", "Error", "RepairWarning", "Result", "points",
-           "read_table", "to_frame", "write_table"]
+__all__ = ["CHANNELS", "POINT_COLUMNS", "POINT_DEFAULTS", "POINT_UNITS", "SPECIES", "Calculator", "Error",
+           "RepairWarning", "Result", "points", "read_table", "to_frame", "write_table"]

@@ -7,13 +7,11 @@ from collections.abc import Mapping
 
 import numpy as np
 
-from ._torvelan import SPECIES, point_grid
+from ._torvelan import POINT_COLUMNS, POINT_DEFAULTS, SPECIES, point_grid
 
-POINT_COLUMNS = ("EN_Td", "Tgas_K", "P_Pa") + tuple("x_" + s for s in SPECIES)
-
-# The axes of a table left out: the defaults of the command.
-DEFAULT_TGAS = 300.0
-DEFAULT_PRESSURE = 101325.0
+# The axes of a table left out: the defaults of the library, as the command takes them.
+DEFAULT_TGAS = POINT_DEFAULTS["Tgas_K"]
+DEFAULT_PRESSURE = POINT_DEFAULTS["P_Pa"]
 
 # The most threads a table may ask for, as for the command's -j.
 MAX_THREADS = 4096

@@ -200,6 +200,33 @@ static void check_options(const torvelan_calculator *calc) {
     check(torvelan_with_options(NULL, 0, NULL, NULL, error, sizeof error) == NULL, "no calculator");
 }
 
+/* The columns of a point: named and ordered as torvelan_point's members, and
+ * the defaults computing what torvelan_compute computes for air given in full. */
+static void check_point_columns(const torvelan_calculator *calc) {
+    const char *names[] = {"EN_Td", "Tgas_K", "P_Pa", "x_N2", "x_O2", "x_NH3", "x_H2", "x_H2O"};
+    const char *units[] = {"Td", "K", "Pa", "1", "1", "1", "1", "1"};
+    for (size_t k = 0; k < 8; ++k) {
+        check(strcmp(torvelan_point_column_name(k), names[k]) == 0, "point column names in struct order");
+        check(strcmp(torvelan_point_column_unit(k), units[k]) == 0, "point column units");
+    }
+    check(torvelan_point_column_name(8) == NULL && torvelan_point_column_unit(8) == NULL, "no ninth column");
+    check(isnan(torvelan_point_column_default(0)) && isnan(torvelan_point_column_default(8)), "no default E/N");
+
+    torvelan_point defaults;
+    torvelan_point_defaults(&defaults);
+    const double given[] = {defaults.en_td, defaults.tgas_k, defaults.pressure_pa, defaults.x[0],
+                            defaults.x[1],  defaults.x[2],   defaults.x[3],       defaults.x[4]};
+    for (size_t k = 0; k < 8; ++k) check(same_bits(given[k], torvelan_point_column_default(k)), "defaults in order");
+    defaults.en_td = 100.0;
+    torvelan_result by_default, in_full;
+    char error[256];
+    check(torvelan_compute(calc, &defaults, &by_default, error, sizeof error) == 0 &&
+              torvelan_compute(calc, &AIR, &in_full, error, sizeof error) == 0 &&
+              same_bits(by_default.alpha[0], in_full.alpha[0]),
+          "the default point is 300 K, 101325 Pa, dry air");
+    torvelan_point_defaults(NULL);
+}
+
 int main(void) {
     char error[256];
     torvelan_calculator *calc = torvelan_open(CS_DAT, error, sizeof error);
@@ -239,6 +266,7 @@ int main(void) {
           "saying so");
 
     check_result_handles(calc);
+    check_point_columns(calc);
     check_statuses(calc);
     check_options(calc);
     torvelan_close(calc);

@@ -73,9 +73,9 @@ TEST(CalculatorThreads, ConcurrentResultsEqualSerialOnes) {
 TEST(CalculatorThreads, TableRowsDoNotDependOnTheNumberOfThreads) {
     const torvelan::Calculator calculator(std::filesystem::path(SOURCE_DIR) / "data" / "CS.dat");
     const auto rows_on = [&](unsigned threads) {
-        std::vector<torvelan::TableRow> rows;
+        std::vector<torvelan::TableRow<torvelan::Calculator>> rows;
         torvelan::compute_table(calculator, POINTS, threads,
-                                [&rows](std::size_t, torvelan::TableRow row) { rows.push_back(std::move(row)); });
+                                [&rows](std::size_t, torvelan::TableRow<torvelan::Calculator> row) { rows.push_back(std::move(row)); });
         return rows;
     };
     const auto one = rows_on(1);

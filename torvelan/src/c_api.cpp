@@ -96,7 +96,7 @@ int torvelan_compute(const torvelan_calculator* calc, const torvelan_point* poin
             torvelan::require_finite_coefficients(r);
             std::copy(r.coefficients.begin(), r.coefficients.end(), result->alpha);
             result->iterations = r.iterations;
-            result->mean_energy_ev = r.mean_energy;
+            result->mean_energy_ev = r.mean_energy_eV;
             result->mobility_n = r.mobility_N;
             result->diffusion_n = r.diffusion_N;
             result->townsend_alpha_n = r.townsend_alpha_N;

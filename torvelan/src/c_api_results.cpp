@@ -88,11 +88,7 @@ void torvelan_result_point(const torvelan_point_result* result, torvelan_point* 
         std::fill(std::begin(point->x), std::end(point->x), NOT_A_NUMBER);
         return;
     }
-    const torvelan::OperatingPoint& p = result->result.point;
-    point->en_td = p.en_td;
-    point->tgas_k = p.tgas_k;
-    point->pressure_pa = p.pressure_pa;
-    for (size_t k = 0; k < torvelan::SPECIES.size(); ++k) point->x[k] = p.x.*torvelan::SPECIES[k].fraction;
+    torvelan::detail::set_c_point(*point, result->result.point);
 }
 
 size_t torvelan_result_warning_count(const torvelan_point_result* result) {
@@ -122,7 +118,7 @@ double torvelan_result_error(const torvelan_point_result* r) {
     return value_of(r, [](const auto& p) { return p.error; });
 }
 double torvelan_result_mean_energy_eV(const torvelan_point_result* r) {
-    return value_of(r, [](const auto& p) { return p.mean_energy; });
+    return value_of(r, [](const auto& p) { return p.mean_energy_eV; });
 }
 double torvelan_result_mobility_N(const torvelan_point_result* r) {
     return value_of(r, [](const auto& p) { return p.mobility_N; });
@@ -137,10 +133,10 @@ double torvelan_result_attachment_eta_N(const torvelan_point_result* r) {
     return value_of(r, [](const auto& p) { return p.attachment_eta_N; });
 }
 double torvelan_result_drift_velocity_m_s(const torvelan_point_result* r) {
-    return value_of(r, [](const auto& p) { return p.drift_velocity; });
+    return value_of(r, [](const auto& p) { return p.drift_velocity_m_s; });
 }
 double torvelan_result_characteristic_energy_eV(const torvelan_point_result* r) {
-    return value_of(r, [](const auto& p) { return p.characteristic_energy; });
+    return value_of(r, [](const auto& p) { return p.characteristic_energy_eV; });
 }
 double torvelan_result_effective_ionisation_N(const torvelan_point_result* r) {
     return value_of(r, [](const auto& p) { return p.effective_ionisation_N; });
@@ -164,7 +160,7 @@ double torvelan_result_power_growth(const torvelan_point_result* r) {
     return value_of(r, [](const auto& p) { return p.power.growth; });
 }
 double torvelan_result_power_balance_residual(const torvelan_point_result* r) {
-    return value_of(r, [](const auto& p) { return p.power.residual; });
+    return value_of(r, [](const auto& p) { return p.power.balance_residual; });
 }
 
 size_t torvelan_result_rate_count(const torvelan_point_result* result) {

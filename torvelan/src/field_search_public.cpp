@@ -53,7 +53,7 @@ double mean_energy_field(double target, const Solve& solve) {
     if (!(std::isfinite(target) && target > 0))
         throw support::Failure("Invalid input: the mean energy must be a positive number of eV, not " +
                                std::to_string(target));
-    const auto found = detail::field_for_mean_energy([&](double en) { return solve(en).mean_energy; }, target,
+    const auto found = detail::field_for_mean_energy([&](double en) { return solve(en).mean_energy_eV; }, target,
                                                      HIGHEST_MEAN_ENERGY_TD, FIELD_RTOL);
     if (const auto* f = std::get_if<detail::FieldFound>(&found)) return f->en_td;
     throw support::Failure(std::get<std::string>(found));

@@ -22,10 +22,10 @@ void require_summable(std::span<const double> fractions) {
 }
 
 void require_finite(const OperatingPoint& p) {
-    const double values[8] = {p.en_td, p.tgas_k, p.pressure_pa, p.x.N2, p.x.O2, p.x.NH3, p.x.H2, p.x.H2O};
-    for (std::size_t k = 0; k < 8; ++k) {
+    const PointValues values = point_values(p);
+    for (std::size_t k = 0; k < values.size(); ++k) {
         if (std::isfinite(values[k])) continue;
-        throw support::Failure("Invalid input: " + std::string(param_list[k]) + " is not finite (" +
+        throw support::Failure("Invalid input: " + std::string(POINT_COLUMNS[k].quantity) + " is not finite (" +
                                support::short_decimal(values[k]) + ")");
     }
     // The repair adds the fractions in these two orders.

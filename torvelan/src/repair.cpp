@@ -8,29 +8,18 @@
 
 namespace torvelan {
 
-namespace {
-
-// The eight values in the order of param_list.
-std::array<double*, 8> values_of(OperatingPoint& p) {
-    return {&p.en_td, &p.tgas_k, &p.pressure_pa, &p.x.N2, &p.x.O2, &p.x.NH3, &p.x.H2, &p.x.H2O};
-}
-
-constexpr std::size_t FIRST_FRACTION = 3;
-
-}  // namespace
-
 OperatingPoint repaired(OperatingPoint point, const WarningSink& warn) {
     repair(point, warn);
     return point;
 }
 
 void repair(OperatingPoint& point, const WarningSink& warn) {
-    const auto values = values_of(point);
+    const auto values = point_members(point);
     for (std::size_t k = 0; k < values.size(); ++k) {
         const double value = *values[k];
         if (!(value < 0.0)) continue;  // not a number passes
-        const std::string name(param_list[k]);
-        if (k < FIRST_FRACTION) {
+        const std::string name(POINT_COLUMNS[k].quantity);
+        if (k < FIRST_FRACTION_COLUMN) {
             throw support::Failure("Invalid input: " + name + " is negative (" + support::short_decimal(value) + ")");
         }
         *values[k] = 0.0;

@@ -12,8 +12,8 @@ namespace torvelan {
 
 namespace {
 
-const std::string FIELD(param_list[0]);
-const std::string TEMPERATURE(param_list[1]);
+const std::string FIELD(point_column("EN_Td").quantity);
+const std::string TEMPERATURE(point_column("Tgas_K").quantity);
 
 void refuse_not_finite(double value, const std::string& name) {
     if (std::isfinite(value)) return;
@@ -39,7 +39,7 @@ void repair(SwarmPoint& point, const std::vector<std::string>& species, const Wa
         const double value = point.fractions[k];
         if (!(value < 0.0)) continue;
         point.fractions[k] = 0.0;
-        warn("x_" + species.at(k) + " had a negative value (" + support::short_decimal(value) +
+        warn(fraction_column(species.at(k)) + " had a negative value (" + support::short_decimal(value) +
              "). It has been set to 0.");
     }
     double sum = 0.0;
@@ -54,7 +54,7 @@ void repair(SwarmPoint& point, const std::vector<std::string>& species, const Wa
 void require_finite(const SwarmPoint& point, const std::vector<std::string>& species) {
     refuse_not_finite(point.en_td, FIELD);
     refuse_not_finite(point.tgas_k, TEMPERATURE);
-    for (std::size_t k = 0; k < point.fractions.size(); ++k) refuse_not_finite(point.fractions[k], "x_" + species.at(k));
+    for (std::size_t k = 0; k < point.fractions.size(); ++k) refuse_not_finite(point.fractions[k], fraction_column(species.at(k)));
     require_summable(point.fractions);
 }
 
@@ -62,7 +62,7 @@ void require_finite_swarm(const SwarmResult& r) {
     // alpha/N and eta/N are frequencies per unit drift: at zero field, with
     // no drift, any ionisation or attachment left makes them infinite.
     const std::pair<const char*, double> values[] = {
-        {"mean_energy_eV", r.mean_energy}, {"mobility_N", r.mobility_N}, {"diffusion_N", r.diffusion_N}};
+        {"mean_energy_eV", r.mean_energy_eV}, {"mobility_N", r.mobility_N}, {"diffusion_N", r.diffusion_N}};
     for (const auto& [name, value] : values) {
         if (std::isfinite(value)) continue;
         throw UnphysicalResult(std::string("the swarm parameters are not all finite: ") + name + " is " +

@@ -10,7 +10,6 @@
 #include "command/value_list.hpp"
 #include "support/text.hpp"
 #include "torvelan/errors.hpp"
-#include "torvelan/swarm_table.hpp"
 #include "torvelan/table.hpp"
 
 namespace web {
@@ -65,7 +64,7 @@ Sweep Sweep::branching(const std::string& en, const std::string& tgas, const std
     const torvelan::Calculator& calculator = shipped();
     const std::size_t rate_count = calculator.rate_signatures().size();
     return Sweep(torvelan::table_columns(calculator, {}), points->size(), [points, &calculator, rate_count](std::size_t k) {
-        torvelan::TableRow row = torvelan::table_row(calculator, (*points)[k]);
+        torvelan::TableRow<torvelan::Calculator> row = torvelan::table_row(calculator, (*points)[k]);
         auto values = torvelan::row_values(row, {}, rate_count);
         return command::finished_row(std::move(values), std::move(row));
     });
@@ -100,9 +99,9 @@ Sweep Sweep::swarm(const std::string& cs_file, const std::string& en, const std:
     const auto points = std::make_shared<const std::vector<torvelan::SwarmPoint>>(
         torvelan::swarm_grid(en_values, tgas_values, set.fractions));
     const std::size_t rate_count = swarm->rate_signatures().size();
-    return Sweep(torvelan::swarm_columns(*swarm, {}), points->size(), [points, swarm, rate_count](std::size_t k) {
-        torvelan::SwarmRow row = torvelan::swarm_row(*swarm, (*points)[k]);
-        auto values = torvelan::swarm_row_values(row, {}, rate_count);
+    return Sweep(torvelan::table_columns(*swarm, {}), points->size(), [points, swarm, rate_count](std::size_t k) {
+        torvelan::TableRow<torvelan::SwarmCalculator> row = torvelan::table_row(*swarm, (*points)[k]);
+        auto values = torvelan::row_values(row, {}, rate_count);
         return command::finished_row(std::move(values), std::move(row));
     });
 }

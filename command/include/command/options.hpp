@@ -4,9 +4,16 @@
 #include <vector>
 
 #include "command/physics_flags.hpp"
+#include "support/number_text.hpp"
 #include "torvelan/columns.hpp"
+#include "torvelan/operating_point.hpp"
 
 namespace command {
+
+// The default of a point column as an option's default text.
+inline std::string default_text(const torvelan::PointColumn& column) {
+    return support::number_text(column.default_value);
+}
 
 // What table and swarm share, as written on the command line; empty text
 // where an option was not given.
@@ -24,8 +31,8 @@ struct TableOutputOptions {
 struct TableOptions {
     std::string en;
     std::string mean_energy;  // --mean-energy VALUES, eV, in place of --en
-    std::string tgas = "300";
-    std::string pressure = "101325";
+    std::string tgas = default_text(torvelan::point_column("Tgas_K"));
+    std::string pressure = default_text(torvelan::point_column("P_Pa"));
     std::vector<std::string> mixtures;  // default: air
     std::string points_file;
     std::string cs_file;
@@ -39,8 +46,8 @@ struct TableOptions {
 struct SwarmOptions {
     std::string en;
     std::string mean_energy;  // --mean-energy VALUES, eV, in place of --en
-    std::string tgas = "300";
-    std::string pressure = "101325";  // one value: only the three-body attachment column needs it
+    std::string tgas = default_text(torvelan::point_column("Tgas_K"));
+    std::string pressure = default_text(torvelan::point_column("P_Pa"));  // one value: only the three-body attachment column needs it
     std::vector<std::string> mixtures;  // default: air
     std::string cs_file;
     PhysicsFlags physics;
@@ -50,8 +57,8 @@ struct SwarmOptions {
 
 struct PointOptions {
     std::string en;
-    std::string tgas = "300";
-    std::string pressure = "101325";
+    std::string tgas = default_text(torvelan::point_column("Tgas_K"));
+    std::string pressure = default_text(torvelan::point_column("P_Pa"));
     std::string mixture = "air";
     std::string cs_file;
     PhysicsFlags physics;
@@ -60,8 +67,8 @@ struct PointOptions {
 };
 
 struct CriticalOptions {
-    std::string tgas = "300";
-    std::string pressure = "101325";  // for the three-body attachment only
+    std::string tgas = default_text(torvelan::point_column("Tgas_K"));
+    std::string pressure = default_text(torvelan::point_column("P_Pa"));  // for the three-body attachment only
     std::string mixture = "air";
     std::string cs_file;
     PhysicsFlags physics;

@@ -29,8 +29,8 @@ struct FinishedRow {
     std::vector<double> eedf;    // eV^-3/2
 };
 
-// The finished row of a computed table row (a torvelan::TableRow or
-// SwarmRow) whose value columns are `values`.
+// The finished row of a computed torvelan::TableRow (of the model or of the
+// solver alone) whose value columns are `values`.
 template <class Row>
 FinishedRow finished_row(std::vector<std::optional<double>> values, Row row) {
     FinishedRow done{{std::move(values), row.status}, std::move(row.warnings), {}, {}};

@@ -9,13 +9,6 @@
 
 namespace torvelan {
 
-// The name each quantity bears in messages and warnings, in the order of a
-// parameter file: E/N, gas temperature, pressure, the five mole fractions.
-inline constexpr std::array<std::string_view, 8> param_list = {
-    "Reduced electric field", "Temperature of the gas", "Pressure", "x_N2",
-    "x_O2",                   "x_NH3",                  "x_H2",     "x_H2O",
-};
-
 // Receives the text of one repair warning.
 using WarningSink = std::function<void(const std::string& warning)>;
 

@@ -15,11 +15,11 @@ namespace torvelan {
 // mole fractions of the calculator's species, in its order.
 struct SwarmPoint {
     double en_td = 0.0;             // reduced electric field E/N, Td
-    double tgas_k = 300.0;          // gas temperature, K
+    double tgas_k = DEFAULT_TGAS_K;  // gas temperature, K
     std::vector<double> fractions;  // dimensionless
     // Gas pressure, Pa: swarm parameters per gas density do not depend on it;
     // only the three-body attachment coefficient scaled by the density does.
-    double pressure_pa = 101325.0;
+    double pressure_pa = DEFAULT_PRESSURE_PA;
 
     bool operator==(const SwarmPoint&) const = default;
 };

@@ -23,12 +23,18 @@ extern "C" {
 typedef struct torvelan_calculator torvelan_calculator; /* opaque */
 
 /* One operating point: E/N in Td, gas temperature in K, pressure in Pa and
- * the mole fractions of N2, O2, NH3, H2, H2O (in this order). */
+ * the mole fractions of N2, O2, NH3, H2, H2O (in this order): the columns
+ * EN_Td, Tgas_K, P_Pa, x_N2 ... x_H2O of a table, whose names, units and
+ * defaults torvelan_point_column_name/_unit/_default give. */
 typedef struct {
     double en_td, tgas_k, pressure_pa;
     double x[5];
 } torvelan_point;
 
+/* Named as in the first version of this interface; the table's columns
+ * (and the getters of a torvelan_point_result) spell them alpha_heat ...
+ * alpha_12, iterations, mean_energy_eV, mobility_N, diffusion_N,
+ * townsend_alpha_N and attachment_eta_N. */
 typedef struct {
     double alpha[14]; /* report order: heat, vib, alpha_1 ... alpha_12 */
     int iterations;   /* steps of the EEDF iteration */
@@ -89,6 +95,18 @@ typedef enum {
  * error. */
 torvelan_calculator *torvelan_with_options(const torvelan_calculator *calc, size_t count, const char *const *names,
                                            const char *const *values, char *error, size_t error_size);
+
+/* The eight numbers of a torvelan_point, index 0 to 7 in the order of the
+ * struct: the name of each as a table column ("EN_Td", "Tgas_K", "P_Pa",
+ * "x_N2" ... "x_H2O"), its unit ("Td", "K", "Pa", "1" for a fraction) and
+ * the value the torvelan command takes when it is not given (300 K,
+ * 101325 Pa, dry air: x_N2 0.79, x_O2 0.21, the others 0; NaN for E/N,
+ * which has none). An index out of range gives NULL, NaN. */
+const char *torvelan_point_column_name(size_t index);
+const char *torvelan_point_column_unit(size_t index);
+double torvelan_point_column_default(size_t index);
+/* Sets every number of *point to its default (E/N to NaN: set it). */
+void torvelan_point_defaults(torvelan_point *point);
 
 /* The outputs of one point, read through the getters below. */
 typedef struct torvelan_point_result torvelan_point_result; /* opaque */

@@ -8,5 +8,4 @@
 #include "torvelan/point_result.hpp"
 #include "torvelan/repair.hpp"
 #include "torvelan/swarm.hpp"
-#include "torvelan/swarm_table.hpp"
 #include "torvelan/table.hpp"

@@ -2,6 +2,7 @@
 
 // What the files of the C interface share: the calculator behind the opaque
 // handle, and the one place where exceptions become statuses and messages.
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -15,9 +16,27 @@ struct torvelan_calculator {
 
 namespace torvelan::detail {
 
+// The members of a C point (const or not) in the order of POINT_COLUMNS,
+// which is the order of the struct.
+template <class CPoint>
+auto c_point_members(CPoint& p) {
+    return std::array{&p.en_td, &p.tgas_k, &p.pressure_pa, &p.x[0], &p.x[1], &p.x[2], &p.x[3], &p.x[4]};
+}
+static_assert(sizeof(torvelan_point) == POINT_COLUMNS.size() * sizeof(double));
+
 // The operating point of a C point, as given (not yet checked).
 inline OperatingPoint operating_point_of(const torvelan_point& point) {
-    return {point.en_td, point.tgas_k, point.pressure_pa, {point.x[0], point.x[1], point.x[2], point.x[3], point.x[4]}};
+    PointValues values{};
+    const auto members = c_point_members(point);
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = *members[k];
+    return operating_point(values.data());
+}
+
+// Writes an operating point into a C point.
+inline void set_c_point(torvelan_point& point, const OperatingPoint& p) {
+    const PointValues values = point_values(p);
+    const auto members = c_point_members(point);
+    for (std::size_t k = 0; k < values.size(); ++k) *members[k] = values[k];
 }
 
 // Copies message into the caller's buffer, truncated and terminated.

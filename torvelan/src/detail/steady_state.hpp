@@ -77,13 +77,13 @@ inline void take_swarm_parameters(const SteadyState& steady, SwarmParameters& re
                                   double pressure_pa) {
     result.iterations = steady.iterations;
     result.error = steady.error;
-    result.mean_energy = steady.mean_energy;
+    result.mean_energy_eV = steady.mean_energy;
     result.mobility_N = steady.mobility_N;
     result.diffusion_N = steady.diffusion_N;
     result.townsend_alpha_N = steady.townsend_alpha_N;
     result.attachment_eta_N = steady.attachment_eta_N;
-    result.drift_velocity = steady.drift_velocity;
-    result.characteristic_energy = steady.characteristic_energy;
+    result.drift_velocity_m_s = steady.drift_velocity;
+    result.characteristic_energy_eV = steady.characteristic_energy;
     result.effective_ionisation_N = steady.effective_ionisation_N;
     result.three_body_attachment_N = three_body_attachment_N(steady, tgas_k, pressure_pa);
     const EnergyFlows& p = steady.power;

@@ -37,11 +37,11 @@ private:
 PointResult step_by_step(const OperatingPoint& p) {
     varnek::BoltzmannSolver solver(std::make_shared<const varnek::QuadraticGrid>(1e-10, 100, 500));
     solver.load_collisions(shipped_records());
-    solver.target("NH3").density = p.x.NH3;
-    solver.target("N2").density = p.x.N2;
-    solver.target("O2").density = p.x.O2;
-    solver.target("H2").density = p.x.H2;
-    solver.target("H2O").density = p.x.H2O;
+    solver.target("NH3").set_density(p.x.NH3);
+    solver.target("N2").set_density(p.x.N2);
+    solver.target("O2").set_density(p.x.O2);
+    solver.target("H2").set_density(p.x.H2);
+    solver.target("H2O").set_density(p.x.H2O);
     solver.kT = p.tgas_k * varnek::KB / varnek::ELECTRONVOLT;
     solver.EN = p.en_td * varnek::TOWNSEND;
     solver.init();
@@ -59,8 +59,8 @@ PointResult step_by_step(const OperatingPoint& p) {
     r.diffusion_N = solver.diffusion(c.f);
     double ionisation = 0, attachment = 0;
     for (const auto& [t, process] : solver.iter_growth()) {
-        const double frequency = t->density * solver.rate(c.f, *process);
-        (process->kind == "IONIZATION" ? ionisation : attachment) += frequency;
+        const double frequency = t->density() * solver.rate(c.f, *process);
+        (process->kind() == "IONIZATION" ? ionisation : attachment) += frequency;
     }
     r.townsend_alpha_N = ionisation / (r.mobility_N * *solver.EN);
     r.attachment_eta_N = attachment / (r.mobility_N * *solver.EN);

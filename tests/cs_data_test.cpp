@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_data.hpp"
+#include "toy_gas.hpp"
+#include "varnek/collision_set.hpp"
 #include "varnek/parser.hpp"
+#include "varnek/process.hpp"
 
-// The shipped cross-section set holds what the model looks up: the five
-// targets and the 62 signatures, each as a block that carries a product.
+// The shipped cross-section set: what the model looks up is there, once, and
+// every block makes a process the solver can use. Properties rather than
+// counts, so that a block added to the file breaks nothing here while a
+// block that is malformed, duplicated or missing does.
 namespace {
 
+// The signatures the model asks the solver for, by target.
 const std::vector<std::pair<std::string, std::vector<std::string>>> SIGNATURES = {
     {"N2", {"N2(C3)", "N2(E3)", "N2(a''1)", "N2(a'1)", "N2(a1)", "N2(w1)", "N2(B3)", "N2(W3)", "N2(B'3)",
             "N2(A3,v0-4)", "N2(A3,v5-9)", "N2(A3,v10-)", "N2(SUM)", "N2(v1)", "N2(v1res)", "N2(v2)", "N2(v3)",
@@ -25,33 +33,64 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> SIGNATURES =
     {"H2O", {"H + OH", "O + H2", "H2O^+"}},
 };
 
-}  // namespace
-
-TEST(ShippedCrossSections, HoldTheFiveTargetsAndAllSignatures) {
-    const auto records = shipped_records();
-    EXPECT_EQ(records.size(), 83u);
-    std::set<std::string> targets;
-    for (const auto& record : records) targets.insert(record.target);
-    std::size_t count = 0;
-    for (const auto& [target, products] : SIGNATURES) {
-        EXPECT_TRUE(targets.count(target)) << target;
-        for (const auto& product : products) {
-            ++count;
-            const bool found = std::any_of(records.begin(), records.end(), [&](const varnek::ProcessRecord& r) {
-                const bool with_product = r.kind == "EXCITATION" || r.kind == "IONIZATION" || r.kind == "ATTACHMENT";
-                return with_product && r.target == target && r.product == product;
-            });
-            EXPECT_TRUE(found) << target << " -> " << product;
-        }
-    }
-    EXPECT_EQ(count, 62u);
+bool has_product(const varnek::ProcessRecord& r) {
+    return r.kind == "EXCITATION" || r.kind == "IONIZATION" || r.kind == "ATTACHMENT";
 }
 
-TEST(ShippedCrossSections, EveryTableHasEnergyAndCrossSectionColumns) {
-    for (const auto& record : shipped_records()) {
-        ASSERT_GE(record.data.size(), 2u) << record.target;
-        for (const auto& row : record.data) ASSERT_GE(row.size(), 2u) << record.target;
+}  // namespace
+
+// Each signature the model needs names exactly one block: a second block
+// of the same signature would be silently shadowed by the first.
+TEST(ShippedCrossSections, EverySignatureOfTheModelIsThereOnce) {
+    const auto& records = shipped_records();
+    for (const auto& [target, products] : SIGNATURES) {
+        for (const auto& product : products) {
+            const auto blocks = std::count_if(records.begin(), records.end(), [&](const varnek::ProcessRecord& r) {
+                return has_product(r) && r.target == target && r.product == product;
+            });
+            EXPECT_EQ(blocks, 1) << target << " -> " << product;
+        }
     }
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto& r : records) {
+        if (!has_product(r)) continue;
+        EXPECT_TRUE(seen.insert({r.target, r.product.value_or("")}).second)
+            << "two blocks for " << r.target << " -> " << r.product.value_or("") << " (line " << r.line << ")";
+    }
+}
+
+// Every block makes a checked process; one that loses energy has a
+// threshold to lose (an ionisation or excitation at 0 eV would be free), and
+// no threshold is negative.
+TEST(ShippedCrossSections, EveryBlockMakesAProcessWithASensibleThreshold) {
+    for (const auto& r : shipped_records()) {
+        const std::string shown = r.kind + " " + r.target + " -> " + r.product.value_or("") + " (line " +
+                                  std::to_string(r.line) + ")";
+        ASSERT_NO_THROW(varnek::Process{r}) << shown;
+        const varnek::Process process(r);
+        ASSERT_TRUE(process.threshold()) << shown;
+        EXPECT_GE(*process.threshold(), 0.0) << shown;
+        if (r.kind == "IONIZATION" || r.kind == "EXCITATION") {
+            EXPECT_GT(*process.threshold(), 0.0) << shown;
+        }
+        EXPECT_FALSE(process.superelastic()) << shown;  // only derived, never read
+    }
+}
+
+// The set as the solver takes it: each target of the model with one elastic
+// cross-section (given or derived from its total) and a mass ratio for its
+// recoil loss, and every grid cache built on the model's grid.
+TEST(ShippedCrossSections, EachTargetOfTheModelIsReadyForTheSolver) {
+    const varnek::CollisionSet set(shipped_records());
+    for (const auto& [name, products] : SIGNATURES) {
+        const varnek::Target& target = set.target(name);
+        EXPECT_EQ(target.elastic().size(), 1u) << name;
+        EXPECT_TRUE(target.effective().empty()) << name;
+        ASSERT_TRUE(target.mass_ratio()) << name;
+        EXPECT_GT(*target.mass_ratio(), 0.0) << name;
+        EXPECT_LT(*target.mass_ratio(), 1e-3) << name;  // the electron is lighter than any molecule
+    }
+    EXPECT_NO_THROW(set.build_grid_caches(pipeline_grid()));
 }
 
 // The build copies the set beside the program unchanged.

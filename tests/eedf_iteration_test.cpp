@@ -107,8 +107,8 @@ TEST(EedfIteration, StepSolvesTheLinearSystem) {
             gas.push_back(record("EXCITATION", "Y", "Y(down)", {{0, 1e-21}, {100, 1e-21}},
                                  {.threshold = -3.0, .superelastic = true}));
         solver->load_collisions(gas);
-        solver->target("X").density = 0.6;
-        solver->target("Y").density = 0.4;
+        solver->target("X").set_density(0.6);
+        solver->target("Y").set_density(0.4);
         solver->kT = 300 * KB / ELECTRONVOLT;
         solver->EN = 100 * TOWNSEND;
         solver->init();

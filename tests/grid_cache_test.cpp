@@ -23,11 +23,11 @@ struct Segment {
 };
 
 std::vector<Segment> segments_of(const Process& process) {
-    const GridCache& cache = process.grid_cache;
+    const GridCache& cache = process.grid_cache();
     std::vector<Segment> segments;
     for (std::size_t p = 0; p < cache.size(); ++p)
-        segments.push_back({cache.end_energy(*process.cached_grid, cache.lower[p]),
-                            cache.end_energy(*process.cached_grid, cache.upper[p]), cache.cell[p], cache.land[p]});
+        segments.push_back({cache.end_energy(*process.cached_grid(), cache.lower[p]),
+                            cache.end_energy(*process.cached_grid(), cache.upper[p]), cache.cell[p], cache.land[p]});
     return segments;
 }
 
@@ -35,13 +35,13 @@ std::vector<Segment> segments_of(const Process& process) {
 
 TEST(GridCache, ExcitationSegmentsLandThresholdBelow) {
     auto solver = toy_solver();
-    Process& exc = solver->search("X -> X*");
+    const Process& exc = solver->search("X -> X*");
     const Grid& grid = *solver->grid();
     const std::vector<Segment> segments = segments_of(exc);
     ASSERT_GT(segments.size(), 0u);
-    EXPECT_TRUE(exc.grid_cache.idle_cell.empty());  // a cross-section all the way up
+    EXPECT_TRUE(exc.grid_cache().idle_cell.empty());  // a cross-section all the way up
     EXPECT_EQ(segments.front().lower, 10 + 1e-10);
-    EXPECT_EQ(segments.back().upper, grid.b.back() - 1e-9);
+    EXPECT_EQ(segments.back().upper, grid.b().back() - 1e-9);
     for (std::size_t p = 0; p < segments.size(); ++p) {
         const double mid = 0.5 * (segments[p].lower + segments[p].upper);
         EXPECT_EQ(segments[p].cell, grid.cell(mid));
@@ -54,7 +54,7 @@ TEST(GridCache, ExcitationSegmentsLandThresholdBelow) {
 
 TEST(GridCache, IonisationSharesTheRemainingEnergy) {
     auto solver = toy_solver();
-    Process& ion = solver->search("X -> X^+");
+    const Process& ion = solver->search("X -> X^+");
     const Grid& grid = *solver->grid();
     const std::vector<Segment> segments = segments_of(ion);
     EXPECT_EQ(segments.front().lower, 2 * 1e-10 + 15);
@@ -66,8 +66,8 @@ TEST(GridCache, IonisationSharesTheRemainingEnergy) {
 
 TEST(GridCache, AttachmentStaysInItsCellAndReturnsNothing) {
     auto solver = toy_solver();
-    Process& att = solver->search("X -> X^-");
-    const GridCache& cache = att.grid_cache;
+    const Process& att = solver->search("X -> X^-");
+    const GridCache& cache = att.grid_cache();
     for (std::size_t p = 0; p < cache.size(); ++p) EXPECT_EQ(cache.land[p], cache.cell[p]);
     // Above 8 eV its cross-section is 0: those segments are kept for their cells only.
     ASSERT_GT(cache.idle_cell.size(), 0u);
@@ -81,14 +81,14 @@ TEST(GridCache, AttachmentStaysInItsCellAndReturnsNothing) {
 
 TEST(GridCache, BuiltOncePerGridObject) {
     auto solver = toy_solver();
-    Process& exc = solver->search("X -> X*");
-    const double* before = exc.grid_cache.c0.data();
-    exc.set_grid_cache(solver->grid());
-    EXPECT_EQ(exc.grid_cache.c0.data(), before);  // same object: nothing recomputed
+    const Process& exc = solver->search("X -> X*");
+    const double* before = exc.grid_cache().c0.data();
+    exc.prepare_for(solver->grid());
+    EXPECT_EQ(exc.grid_cache().c0.data(), before);  // same object: nothing recomputed
     const std::vector<Segment> old_segments = segments_of(exc);
     auto twin = pipeline_grid();
-    exc.set_grid_cache(twin);  // equal values, another object: rebuilt
-    EXPECT_EQ(exc.cached_grid.get(), twin.get());
+    exc.prepare_for(twin);  // equal values, another object: rebuilt
+    EXPECT_EQ(exc.cached_grid().get(), twin.get());
     const std::vector<Segment> rebuilt = segments_of(exc);
     ASSERT_EQ(rebuilt.size(), old_segments.size());
     for (std::size_t p = 0; p < rebuilt.size(); ++p) {
@@ -105,15 +105,15 @@ TEST(GridCache, ABuilderReusedGivesEachProcessItsOwnCache) {
     CollisionSet shared(shipped_records());
     CollisionSet fresh(shipped_records());
     shared.build_grid_caches(grid);
-    std::vector<Process*> alone;
+    std::vector<const Process*> alone;
     for (const auto& target : fresh.targets())
-        for (Process* process : target->everything()) alone.push_back(process);
-    for (auto p = alone.rbegin(); p != alone.rend(); ++p) (*p)->set_grid_cache(grid);
+        for (const Process* process : target->everything()) alone.push_back(process);
+    for (auto p = alone.rbegin(); p != alone.rend(); ++p) (*p)->prepare_for(grid);
     std::size_t k = 0;
     for (const auto& target : shared.targets())
         for (const Process* process : target->everything()) {
-            const GridCache& a = process->grid_cache;
-            const GridCache& b = alone[k++]->grid_cache;
+            const GridCache& a = process->grid_cache();
+            const GridCache& b = alone[k++]->grid_cache();
             EXPECT_TRUE(a.cell == b.cell && a.land == b.land && a.lower == b.lower && a.upper == b.upper &&
                         a.c0 == b.c0 && a.c1 == b.c1 && a.inner == b.inner && a.inner_cell == b.inner_cell &&
                         a.idle_cell == b.idle_cell && a.idle_land == b.idle_land &&
@@ -125,22 +125,23 @@ TEST(GridCache, ABuilderReusedGivesEachProcessItsOwnCache) {
 
 TEST(GridCache, ThresholdAboveTheGridGivesNoSegments) {
     auto grid = pipeline_grid();
-    Process high(record("EXCITATION", "X", "X**", {{150, 0}, {200, 1e-20}}, {.threshold = 150.0}));
-    high.set_grid_cache(grid);
-    EXPECT_EQ(high.grid_cache.size(), 0u);
-    EXPECT_TRUE(high.grid_cache.idle_cell.empty());
-    EXPECT_TRUE(high.scatterings(std::vector<double>(500, -1.0), grid->c).empty());
+    const Process high(record("EXCITATION", "X", "X**", {{150, 0}, {200, 1e-20}}, {.threshold = 150.0}));
+    high.prepare_for(grid);
+    EXPECT_EQ(high.grid_cache().size(), 0u);
+    EXPECT_TRUE(high.grid_cache().idle_cell.empty());
+    EXPECT_TRUE(high.scatterings(std::vector<double>(500, -1.0), grid->c()).empty());
     auto solver = toy_solver();
     EXPECT_EQ(solver->rate(solver->maxwell(1.0), high), 0.0);
 }
 
-// A threshold changed to not-a-number after the process was checked would
-// put every segment in cell -1; the cache must refuse rather than index
-// outside the matrix.
+// A process refuses a threshold that is not a number when it is built; the
+// builder, which can be handed one directly, would put every segment in
+// cell -1 with it and must refuse rather than index outside the matrix.
 TEST(GridCache, RefusesAThresholdThatIsNotANumber) {
     auto grid = pipeline_grid();
-    Process exc(record("EXCITATION", "X", "X*", {{1, 0}, {20, 1e-20}}, {.threshold = 1.0}));
-    exc.threshold = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_THROW(exc.set_grid_cache(grid), Failure);
-    EXPECT_EQ(exc.cached_grid, nullptr);
+    const Table table = {{1, 0}, {20, 1e-20}};
+    EXPECT_THROW(Process(record("EXCITATION", "X", "X*", table, {.threshold = std::nan("")})), Failure);
+    GridCacheBuilder builder;
+    EXPECT_THROW(builder.build(*grid, 1.0, std::numeric_limits<double>::quiet_NaN(), {1.0, 20.0}, padinterp(table)),
+                 Failure);
 }

@@ -86,32 +86,62 @@ TEST(Interpolant, DefaultIsTheZeroCrossSectionEverywhere) {
     EXPECT_EQ(zero(std::vector<double>{-1.0, 0.0, 3e9}), std::vector<double>(3, 0.0));
 }
 
-TEST(Process, FieldsComeFromTheRecord) {
-    ProcessRecord fields =
-        record("IONIZATION", "N2", "N2^+", {{20.0, 1e-21, 7.0}, {15.6, 0.0, 8.0}, {30.0, 2e-21, 9.0}});
-    fields.threshold = 15.6;
-    fields.comment = "from a swarm fit";
-    const Process process(fields);
-    EXPECT_EQ(process.target_name, "N2");
-    EXPECT_EQ(process.target, nullptr);
-    EXPECT_EQ(process.kind, "IONIZATION");
-    EXPECT_EQ(process.data, fields.data);                       // extra columns carried along
-    EXPECT_EQ(process.x, (std::vector<double>{20.0, 15.6, 30.0}));  // row order, not sorted
-    EXPECT_EQ(process.y, (std::vector<double>{1e-21, 0.0, 2e-21}));
-    EXPECT_EQ(process.comment, "from a swarm fit");
-    EXPECT_EQ(process.product, "N2^+");
-    EXPECT_EQ(process.threshold, 15.6);
-    EXPECT_FALSE(process.mass_ratio);
-    EXPECT_FALSE(process.weight_ratio);
-    EXPECT_FALSE(process.isnull);
-    EXPECT_EQ(process.in_factor, 2);
-    EXPECT_EQ(process.shift_factor, 2);
-    EXPECT_DOUBLE_EQ(process.interp(17.8), 0.5e-21);
-    EXPECT_FALSE(process.cached_grid);
+// The cross-section between and beyond the tabulated energies, whatever the
+// order of the rows and with extra columns in the table; the threshold that
+// the energy loss is taken from is 0 unless the block gives one.
+TEST(Process, CrossSectionFollowsItsTableInAnyRowOrder) {
+    const Process ionization(record("IONIZATION", "N2", "N2^+",
+                                    {{20.0, 1e-21, 7.0}, {15.6, 0.0, 8.0}, {30.0, 2e-21, 9.0}}, {.threshold = 15.6}));
+    struct Row {
+        double energy, sigma;
+    };
+    const std::vector<Row> rows = {{15.6, 0.0},     {17.8, 0.5e-21}, {20.0, 1e-21},
+                                   {25.0, 1.5e-21}, {30.0, 2e-21},   {1e3, 2e-21}};  // held from the last row up
+    for (const Row& row : rows) EXPECT_DOUBLE_EQ(ionization.interp()(row.energy), row.sigma) << row.energy;
+    EXPECT_EQ(ionization.threshold(), 15.6);
 
     const Process elastic(record("ELASTIC", "N2", std::nullopt, {{0.0, 1e-20}, {10.0, 1e-19}}));
-    EXPECT_EQ(elastic.threshold, 0.0);  // 0 unless given
-    EXPECT_EQ(elastic.comment, "");
+    EXPECT_EQ(elastic.threshold(), 0.0);
+    EXPECT_DOUBLE_EQ(elastic.interp()(5.0), 5.5e-20);
+}
+
+// A process moves electrons on a grid only once prepared for that grid
+// object, and only a kind with an energy shift can be prepared.
+TEST(Process, ScattersOnlyOnTheGridItWasPreparedFor) {
+    const auto grid = std::make_shared<const LinearGrid>(0.0, 20.0, 40);
+    const std::vector<double> flat(40, 0.0);
+    const Process excitation(record("EXCITATION", "N2", "N2*", {{2.0, 0.0}, {20.0, 1e-20}}, {.threshold = 2.0}));
+    EXPECT_EQ(failure_message([&] { excitation.scatterings(flat, grid->c()); }),
+              "The grid cache of process {EXCITATION: N2 -> N2*} was never built");
+    excitation.prepare_for(grid);
+    EXPECT_EQ(excitation.cached_grid(), grid);
+    EXPECT_GT(excitation.grid_cache().size(), 0u);
+    EXPECT_EQ(excitation.scatterings(flat, grid->c()).size(), excitation.grid_cache().size());
+
+    const Process weighted(record("WEIGHTED_ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}}));
+    EXPECT_EQ(failure_message([&] { weighted.prepare_for(grid); }),
+              "Process {WEIGHTED_ELASTIC: N2 } of kind WEIGHTED_ELASTIC has no energy shift");
+    EXPECT_FALSE(weighted.cached_grid());
+}
+
+// The two shapes of the EEDF inside a cell mirror its log-slope: a process
+// in the EEDF's own shape scatters at slopes g what the same process,
+// mirrored, scatters at -g; on a flat EEDF the shape makes no difference.
+// A file's process is mirrored unless its record says otherwise.
+TEST(Process, CellShapeMirrorsTheLogSlope) {
+    const auto grid = std::make_shared<const LinearGrid>(0.0, 20.0, 40);
+    ProcessRecord fields = record("EXCITATION", "N2", "N2*", {{2.0, 0.0}, {20.0, 1e-20}}, {.threshold = 2.0});
+    const Process mirrored(fields);
+    fields.cell_shape = CellShape::own_slope;
+    const Process own(fields);
+    EXPECT_EQ(mirrored.cell_shape(), CellShape::mirrored);
+    EXPECT_EQ(own.cell_shape(), CellShape::own_slope);
+    mirrored.prepare_for(grid);
+    own.prepare_for(grid);
+    const std::vector<double> falling(40, -0.7), rising(40, 0.7), flat(40, 0.0);
+    EXPECT_EQ(own.scatterings(falling, grid->c()), mirrored.scatterings(rising, grid->c()));
+    EXPECT_NE(own.scatterings(falling, grid->c()), mirrored.scatterings(falling, grid->c()));
+    EXPECT_EQ(own.scatterings(flat, grid->c()), mirrored.scatterings(flat, grid->c()));
 }
 
 TEST(Process, FactorsByKind) {
@@ -129,8 +159,8 @@ TEST(Process, FactorsByKind) {
         EXPECT_EQ(in_factor_of(row.kind), row.in_factor) << row.kind;
         EXPECT_EQ(shift_factor_of(row.kind), row.shift_factor) << row.kind;
         const Process process(record(row.kind, "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}}));
-        EXPECT_EQ(process.in_factor, row.in_factor) << row.kind;
-        EXPECT_EQ(process.shift_factor, row.shift_factor) << row.kind;
+        EXPECT_EQ(process.in_factor(), row.in_factor) << row.kind;
+        EXPECT_EQ(process.shift_factor(), row.shift_factor) << row.kind;
     }
 }
 
@@ -227,20 +257,13 @@ TEST(Process, RefusesNumbersThatCannotDescribeACollision) {
     }
 }
 
-TEST(NullProcess, ZeroCrossSectionWithoutFields) {
+// A null process stands for a channel without data: no cross-section at any
+// energy, no threshold, and nothing it could be prepared for on a grid.
+TEST(NullProcess, ZeroCrossSectionEverywhereAndNothingToPrepare) {
     const NullProcess process("O2", "ATTACHMENT");
-    EXPECT_EQ(process.target_name, "O2");
-    EXPECT_EQ(process.kind, "ATTACHMENT");
-    EXPECT_TRUE(process.isnull);
-    EXPECT_TRUE(process.data.empty());
-    EXPECT_TRUE(process.x.empty());
-    EXPECT_TRUE(process.y.empty());
-    EXPECT_FALSE(process.comment);
-    EXPECT_FALSE(process.threshold);
-    EXPECT_FALSE(process.product);
-    EXPECT_FALSE(process.mass_ratio);
-    EXPECT_FALSE(process.in_factor);
-    EXPECT_FALSE(process.shift_factor);
-    EXPECT_EQ(process.target, nullptr);
-    EXPECT_EQ(process.interp(std::vector<double>{-1.0, 5.0, 1e10}), std::vector<double>(3, 0.0));
+    EXPECT_TRUE(process.isnull());
+    EXPECT_EQ(process.interp()(std::vector<double>{-1.0, 5.0, 1e10}), std::vector<double>(3, 0.0));
+    EXPECT_FALSE(process.threshold());
+    EXPECT_EQ(failure_message([&] { process.prepare_for(std::make_shared<const LinearGrid>(0.0, 20.0, 40)); }),
+              "Process {NULL} of kind ATTACHMENT has no energy shift");
 }

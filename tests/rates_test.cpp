@@ -15,15 +15,15 @@ using support::MissingKey;
 TEST(Rates, SignatureProcessAndWeighting) {
     auto solver = toy_solver();
     const Eedf f = solver->converge(solver->maxwell(1.0), 1000, 1e-5);
-    Process& exc = solver->search("X -> X*");
+    const Process& exc = solver->search("X -> X*");
     const double by_name = solver->rate(f, "X -> X*");
     EXPECT_GT(by_name, 0.0);
     // A second call finds the grid cache built and gives the same value.
-    const double* cache = exc.grid_cache.c0.data();
+    const double* cache = exc.grid_cache().c0.data();
     EXPECT_EQ(solver->rate(f, exc), by_name);
-    EXPECT_EQ(exc.grid_cache.c0.data(), cache);
+    EXPECT_EQ(exc.grid_cache().c0.data(), cache);
     EXPECT_DOUBLE_EQ(solver->rate(f, exc, true), by_name * 0.6);
-    solver->target("X").density = 0.0;
+    solver->target("X").set_density(0.0);
     EXPECT_EQ(solver->rate(f, exc, true), 0.0);
     EXPECT_THROW(solver->rate(f, "X -> nothing"), MissingKey);
 }
@@ -35,7 +35,7 @@ TEST(Rates, TransportCoefficientsMeetEinsteinsRelationInEquilibrium) {
     for (const double tgas : {300.0, 1000.0}) {
         BoltzmannSolver solver(std::make_shared<const QuadraticGrid>(1e-10, 2, 500));
         solver.load_collisions(toy_gas());
-        solver.target("Y").density = 1.0;  // elastic only at these energies: no growth term
+        solver.target("Y").set_density(1.0);  // elastic only at these energies: no growth term
         const double kT = tgas * KB / ELECTRONVOLT;  // eV
         solver.kT = kT;
         solver.EN = 1e-4 * TOWNSEND;
@@ -52,8 +52,8 @@ TEST(Rates, TransportCoefficientsMeetEinsteinsRelationInEquilibrium) {
 TEST(ShippedData, TheSolversInterfaceGivesTheCalculatorsNumbers) {
     BoltzmannSolver solver(pipeline_grid());
     solver.load_collisions(shipped_records());
-    for (const auto& t : solver.targets()) EXPECT_EQ(t->elastic.size(), 1u) << t->name;
-    solver.target("N2").density = 1.0;
+    for (const auto& t : solver.targets()) EXPECT_EQ(t->elastic().size(), 1u) << t->name();
+    solver.target("N2").set_density(1.0);
     solver.kT = 300 * KB / ELECTRONVOLT;
     solver.EN = 100 * TOWNSEND;
     solver.init();

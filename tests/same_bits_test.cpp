@@ -92,7 +92,11 @@ TEST(SameBits, SimpsonRuleAsSimpson) {
 // Every process of the shipped set, in both cell shapes, with log-slopes of
 // every size and sign, zero, infinite and not a number among them.
 TEST(SameBits, SharedBoundaryExponentialsAsEachSegmentOnItsOwn) {
-    CollisionSet set(shipped_records());
+    // Every other block of the file in the EEDF's own shape (an elastic
+    // process derived from a total takes the mirrored one).
+    std::vector<ProcessRecord> records = shipped_records();
+    for (std::size_t k = 1; k < records.size(); k += 2) records[k].cell_shape = CellShape::own_slope;
+    const CollisionSet set(records);
     const auto grid = std::make_shared<const QuadraticGrid>(1e-10, 100, 500);
     set.build_grid_caches(grid);
     std::mt19937_64 rng(13);
@@ -110,18 +114,19 @@ TEST(SameBits, SharedBoundaryExponentialsAsEachSegmentOnItsOwn) {
             g[499] = -800;
         }
         ends.prepare(*grid, g);
-        bool own_slope = false;  // every other process in the EEDF's own shape
+        std::array<int, 2> shapes{};
         for (const auto& target : set.targets())
             for (const auto& process : target->everything()) {
-                process->cell_shape = own_slope ? Process::CellShape::own_slope : Process::CellShape::mirrored;
-                own_slope = !own_slope;
+                ++shapes[process->cell_shape() == CellShape::own_slope];
                 ends.integrals(*process, fast);
-                const std::vector<double> plain = process->scatterings(g, grid->c);
-                ASSERT_EQ(plain.size(), process->grid_cache.size());
+                const std::vector<double> plain = process->scatterings(g, grid->c());
+                ASSERT_EQ(plain.size(), process->grid_cache().size());
                 ASSERT_GE(fast.size(), plain.size());
                 for (std::size_t p = 0; p < plain.size(); ++p)
                     ASSERT_EQ(bits(fast[p]), bits(plain[p])) << process->display() << " segment " << p;
             }
+        EXPECT_GT(shapes[0], 0);
+        EXPECT_GT(shapes[1], 0);
     }
 }
 
@@ -194,13 +199,13 @@ TEST(SameBits, GridSamplesAsTheCrossSectionAtEachEnergy) {
         for (const auto& process : target->everything()) {
             for (const Grid* on : {static_cast<const Grid*>(grid.get()), static_cast<const Grid*>(&other)}) {
                 const std::span<const double> b = sigma_at_boundaries(*process, *on, scratch);
-                ASSERT_EQ(b.size(), on->b.size());
+                ASSERT_EQ(b.size(), on->b().size());
                 for (std::size_t k = 0; k < b.size(); ++k)
-                    ASSERT_EQ(bits(b[k]), bits(process->interp(on->b[k]))) << process->display() << " b " << k;
+                    ASSERT_EQ(bits(b[k]), bits(process->interp()(on->b()[k]))) << process->display() << " b " << k;
                 const std::span<const double> c = sigma_at_centres(*process, *on, scratch);
-                ASSERT_EQ(c.size(), on->c.size());
+                ASSERT_EQ(c.size(), on->c().size());
                 for (std::size_t k = 0; k < c.size(); ++k)
-                    ASSERT_EQ(bits(c[k]), bits(process->interp(on->c[k]))) << process->display() << " c " << k;
+                    ASSERT_EQ(bits(c[k]), bits(process->interp()(on->c()[k]))) << process->display() << " c " << k;
             }
             // The shared samples stay where they are: a second point reads the same storage.
             EXPECT_EQ(sigma_at_boundaries(*process, *grid, scratch).data(),
@@ -227,16 +232,16 @@ TEST(SameBits, GridCacheAsThePlainSegmentation) {
         record.threshold = trial % 3 == 2 ? 0.0 : std::pow(10.0, -2 + 2.2 * u(rng));
         for (const double x : ascending(rng, 3 + trial % 30, record.threshold.value_or(0)))
             record.data.push_back({x, u(rng) < 0.4 ? 0.0 : u(rng) * 1e-20});
-        Process process(record);
-        process.set_grid_cache(grid);
+        const Process process(record);
+        process.prepare_for(grid);
 
-        const std::vector<double>& b = grid->b;
-        const double shift = *process.shift_factor;
+        const std::vector<double>& b = grid->b();
+        const double shift = *process.shift_factor();
         std::vector<double> shifted, nodes;
         for (const double bk : b)
-            shifted.push_back(std::min(std::max(shift * bk + *process.threshold, b.front() + 1e-9), b.back() - 1e-9));
+            shifted.push_back(std::min(std::max(shift * bk + *process.threshold(), b.front() + 1e-9), b.back() - 1e-9));
         nodes = shifted;
-        for (const std::vector<double>* list : std::array<const std::vector<double>*, 2>{&b, &process.x})
+        for (const std::vector<double>* list : std::array<const std::vector<double>*, 2>{&b, &process.x()})
             for (const double e : *list)
                 if (shifted.front() <= e && e <= shifted.back()) nodes.push_back(e);
         std::sort(nodes.begin(), nodes.end());
@@ -248,18 +253,18 @@ TEST(SameBits, GridCacheAsThePlainSegmentation) {
         std::vector<std::pair<int, int>> cells;  // (land, cell) of the segments with a cross-section
         for (std::size_t p = 0; p + 1 < nodes.size(); ++p) {
             const double a = nodes[p], e = nodes[p + 1];
-            const double ua = process.interp(a), ue = process.interp(e);
+            const double ua = process.interp()(a), ue = process.interp()(e);
             const auto j = static_cast<int>(std::lower_bound(b.begin(), b.end(), e) - b.begin()) - 1;
             const auto i = static_cast<int>(std::lower_bound(shifted.begin(), shifted.end(), e) - shifted.begin()) - 1;
             if ((a * ue - e * ua) / (a - e) == 0.0 && (ua - ue) / (a - e) == 0.0) continue;  // no cross-section
             cells.emplace_back(i, j);
             P[static_cast<std::size_t>(j)] += GAMMA * int_linexp0(a, e, ua, ue, g[static_cast<std::size_t>(j)],
-                                                                 grid->c[static_cast<std::size_t>(j)]);
+                                                                 grid->c()[static_cast<std::size_t>(j)]);
         }
         double rate = 0.0;
         for (std::size_t l = 0; l < f.size(); ++l) rate += f[l] * P[l];
 
-        const GridCache& cache = process.grid_cache;
+        const GridCache& cache = process.grid_cache();
         ASSERT_EQ(cache.size(), cells.size()) << trial;
         for (std::size_t p = 0; p < cells.size(); ++p) {
             EXPECT_EQ(cache.land[p], cells[p].first) << trial << " " << p;

@@ -31,7 +31,7 @@ TEST_P(SolverReferencePoint, SolverMatches) {
     BoltzmannSolver solver(std::make_shared<const QuadraticGrid>(1e-10, 100, 500));
     solver.load_collisions(shipped_records());
     for (const char* species : {"NH3", "N2", "O2", "H2", "H2O"})
-        solver.target(species).density = number(inputs[std::string("x_") + species]);
+        solver.target(species).set_density(number(inputs[std::string("x_") + species]));
     solver.kT = number(inputs["Tgas"]) * KB / ELECTRONVOLT;
     solver.EN = number(inputs["EN"]) * TOWNSEND;
     EXPECT_EQ(*solver.kT, number(ref["kT"]));

@@ -30,11 +30,11 @@ TEST(SolverSetup, ConstantsAndMaxwellian) {
 
 TEST(SolverSetup, SearchFormsAndFailures) {
     auto solver = toy_solver();
-    Process& first = solver->search("X -> X*");
+    const Process& first = solver->search("X -> X*");
     EXPECT_EQ(&solver->search("X->X*"), &first);
     EXPECT_EQ(&solver->search("  X ->   X*  "), &first);
     EXPECT_EQ(&solver->search("X", "X*"), &first);
-    EXPECT_EQ(first.threshold, 10.0);  // the first of two blocks with that signature
+    EXPECT_EQ(first.threshold(), 10.0);  // the first of two blocks with that signature
     EXPECT_EQ(solver->search_all("X -> X*").size(), 2u);
     EXPECT_EQ(solver->search_all("Y -> Y*").size(), 1u);
 
@@ -59,30 +59,30 @@ TEST(SolverSetup, SearchFormsAndFailures) {
 TEST(SolverSetup, VisitingOrdersSkipAbsentTargets) {
     auto solver = toy_solver(0.0, 1.0);
     // X has density 0: it is visited nowhere and its processes get no grid cache.
-    for (const auto& [t, p] : solver->iter_all()) EXPECT_EQ(t->name, "Y");
-    EXPECT_FALSE(solver->search("X -> X*").cached_grid);
+    for (const auto& [t, p] : solver->iter_all()) EXPECT_EQ(t->name(), "Y");
+    EXPECT_FALSE(solver->search("X -> X*").cached_grid());
 
     auto both = toy_solver();
     const auto all = both->iter_all();
     ASSERT_EQ(all.size(), 2u + 5u);
-    EXPECT_EQ(all[0].second->kind, "ELASTIC");
-    EXPECT_EQ(all[1].second->kind, "ELASTIC");
-    EXPECT_EQ(all[0].first->name, "X");
+    EXPECT_EQ(all[0].second->kind(), "ELASTIC");
+    EXPECT_EQ(all[1].second->kind(), "ELASTIC");
+    EXPECT_EQ(all[0].first->name(), "X");
     // Inelastic: per target attachment, ionisation, excitation.
-    EXPECT_EQ(all[2].second->kind, "ATTACHMENT");
-    EXPECT_EQ(all[3].second->kind, "IONIZATION");
-    EXPECT_EQ(all[4].second->kind, "EXCITATION");
-    EXPECT_EQ(all[6].first->name, "Y");
+    EXPECT_EQ(all[2].second->kind(), "ATTACHMENT");
+    EXPECT_EQ(all[3].second->kind(), "IONIZATION");
+    EXPECT_EQ(all[4].second->kind(), "EXCITATION");
+    EXPECT_EQ(all[6].first->name(), "Y");
     const auto growth = both->iter_growth();
     ASSERT_EQ(growth.size(), 2u);
-    EXPECT_EQ(growth[0].second->kind, "IONIZATION");
-    EXPECT_EQ(growth[1].second->kind, "ATTACHMENT");
+    EXPECT_EQ(growth[0].second->kind(), "IONIZATION");
+    EXPECT_EQ(growth[1].second->kind(), "ATTACHMENT");
 }
 
 TEST(SolverSetup, InitNeedsTemperatureAndField) {
     BoltzmannSolver solver(pipeline_grid());
     solver.load_collisions(toy_gas());
-    solver.target("X").density = 1.0;
+    solver.target("X").set_density(1.0);
     EXPECT_THROW(solver.init(), Failure);
     solver.kT = 0.025;
     EXPECT_THROW(solver.init(), Failure);

@@ -94,7 +94,7 @@ TEST(ElasticFromTotal, MakesUpTheTotalOnTheUnionOfTheTables) {
     std::vector<double> energies;
     for (const auto& row : elastic.elastic) {
         energies.push_back(row[0]);
-        EXPECT_NEAR(row[1] + excitation.interp(row[0]), total.interp(row[0]), 1e-34) << row[0];
+        EXPECT_NEAR(row[1] + excitation.interp()(row[0]), total.interp()(row[0]), 1e-34) << row[0];
     }
     EXPECT_EQ(energies, (std::vector<double>{0, 2, 3, 5, 8, 100}));
     ASSERT_EQ(elastic.inconsistent.size(), 1u);

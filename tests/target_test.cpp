@@ -41,18 +41,18 @@ std::unique_ptr<Process> effective(const std::string& kind, Table data) {
 
 TEST(Target, FilesProcessesByKindAndProduct) {
     Target target("N2");
-    Process* const excitation = &target.add_process(constant("EXCITATION", "N2(C3)", 1.0));
-    Process* const ionization = &target.add_process(constant("IONIZATION", "N2^+", 1.0));
-    Process* const attachment = &target.add_process(constant("ATTACHMENT", "", 1.0));
-    Process* const momentum = &target.add_process(effective("MOMENTUM", {{0.0, 1.0}, {1.0, 1.0}}));
-    Process* const second_c3 = &target.add_process(constant("EXCITATION", "N2(C3)", 2.0));
-    for (const Process* p : {excitation, ionization, attachment, momentum, second_c3}) EXPECT_EQ(p->target, &target);
-    EXPECT_EQ(target.excitation, (ProcessList{excitation, second_c3}));
-    EXPECT_EQ(target.ionization, ProcessList{ionization});
-    EXPECT_EQ(target.attachment, ProcessList{attachment});
-    EXPECT_EQ(target.effective, ProcessList{momentum});  // MOMENTUM shares the EFFECTIVE list
+    const Process* const excitation = &target.add_process(constant("EXCITATION", "N2(C3)", 1.0));
+    const Process* const ionization = &target.add_process(constant("IONIZATION", "N2^+", 1.0));
+    const Process* const attachment = &target.add_process(constant("ATTACHMENT", "", 1.0));
+    const Process* const momentum = &target.add_process(effective("MOMENTUM", {{0.0, 1.0}, {1.0, 1.0}}));
+    const Process* const second_c3 = &target.add_process(constant("EXCITATION", "N2(C3)", 2.0));
+    for (const Process* p : {excitation, ionization, attachment, momentum, second_c3}) EXPECT_EQ(p->target(), &target);
+    EXPECT_EQ(target.excitation(), (ProcessList{excitation, second_c3}));
+    EXPECT_EQ(target.ionization(), ProcessList{ionization});
+    EXPECT_EQ(target.attachment(), ProcessList{attachment});
+    EXPECT_EQ(target.effective(), ProcessList{momentum});  // MOMENTUM shares the EFFECTIVE list
     EXPECT_EQ(&target.kind("MOMENTUM"), &target.kind("EFFECTIVE"));
-    EXPECT_EQ(&target.kind("WEIGHTED_ELASTIC"), &target.weighted_elastic);
+    EXPECT_EQ(&target.kind("WEIGHTED_ELASTIC"), &target.weighted_elastic());
 
     EXPECT_EQ(target.by_product("N2(C3)"), (ProcessList{excitation, second_c3}));
     EXPECT_EQ(target.by_product(""), ProcessList{attachment});
@@ -61,7 +61,7 @@ TEST(Target, FilesProcessesByKindAndProduct) {
 
     EXPECT_EQ(target.inelastic(), (ProcessList{attachment, ionization, excitation, second_c3}));
     EXPECT_EQ(target.everything(), target.inelastic());  // no elastic yet; effective never listed
-    EXPECT_EQ(target.mass_ratio, 1.95e-05);
+    EXPECT_EQ(target.mass_ratio(), 1.95e-05);
     EXPECT_EQ(target.display(), "N2");
     EXPECT_EQ(target.debug_form(), "Target('N2')");
 }
@@ -79,22 +79,22 @@ TEST(Target, UnknownKindIsAMissingKey) {
 TEST(Target, MassRatioComesFromTheFirstProcessAndMustNotChange) {
     Target target("N2");
     target.add_process(constant("EXCITATION", "N2(C3)", 1.0));  // no mass ratio: nothing set
-    EXPECT_FALSE(target.mass_ratio);
+    EXPECT_FALSE(target.mass_ratio());
     const auto elastic = [](double sigma) {
         return process("ELASTIC", "N2", std::nullopt, {{0.0, sigma}, {1.0, sigma}}, 1.95e-05);
     };
-    Process* const first = &target.add_process(elastic(1.0));
-    Process* const same = &target.add_process(elastic(2.0));
-    EXPECT_EQ(target.elastic, (ProcessList{first, same}));
+    const Process* const first = &target.add_process(elastic(1.0));
+    const Process* const same = &target.add_process(elastic(2.0));
+    EXPECT_EQ(target.elastic(), (ProcessList{first, same}));
 
     EXPECT_EQ(failure_message([&] {
                   target.add_process(process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}},
                                              1.9500000000000003e-05));  // one unit in the last place
               }),
               "More than one mass ratio for target 'N2'");
-    EXPECT_EQ(target.mass_ratio, 1.95e-05);
+    EXPECT_EQ(target.mass_ratio(), 1.95e-05);
     // The refused process is gone; no list may keep a pointer to it.
-    EXPECT_EQ(target.elastic, (ProcessList{first, same}));
+    EXPECT_EQ(target.elastic(), (ProcessList{first, same}));
     EXPECT_EQ(target.by_product(std::nullopt), (ProcessList{first, same}));
 }
 
@@ -117,37 +117,37 @@ TEST(Target, DebugRecordsOfConstructionAndAdoption) {
 
 TEST(EnsureElastic, ElasticPresentLeavesTargetUnchanged) {
     Target target("N2");
-    Process* const elastic =
+    const Process* const elastic =
         &target.add_process(process("ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}}, 1.95e-05));
     target.add_process(constant("EXCITATION", "N2(C3)", 5.0));
     const std::string warnings = stderr_of(support::log::Level::warning, [&] { target.ensure_elastic(); });
     EXPECT_EQ(warnings, "");
-    EXPECT_EQ(target.elastic, ProcessList{elastic});
-    EXPECT_EQ(elastic->y, (std::vector<double>{1.0, 1.0}));
+    EXPECT_EQ(target.elastic(), ProcessList{elastic});
+    EXPECT_EQ(elastic->y(), (std::vector<double>{1.0, 1.0}));
 }
 
 TEST(EnsureElastic, EffectiveOnlyBecomesAnEqualElastic) {
     Target target("N2");
     const Table table = {{0.0, 1e-20, 3.0}, {2.0, 4e-20, 3.0}, {1.0, 2e-20, 3.0}};
-    Process* const total = &target.add_process(effective("EFFECTIVE", table));
+    const Process* const total = &target.add_process(effective("EFFECTIVE", table));
     target.ensure_elastic();
 
-    ASSERT_EQ(target.elastic.size(), 1u);
-    const Process& derived = *target.elastic.front();
-    EXPECT_EQ(derived.kind, "ELASTIC");
-    EXPECT_EQ(derived.target_name, "N2");
-    EXPECT_EQ(derived.target, &target);
-    EXPECT_EQ(derived.data, table);  // all rows and columns, in table order
-    EXPECT_EQ(derived.mass_ratio, 1.95e-05);
-    EXPECT_EQ(derived.comment, "Calculated from EFFECTIVE cross sections");
-    EXPECT_FALSE(derived.product);
-    EXPECT_EQ(derived.threshold, 0.0);
+    ASSERT_EQ(target.elastic().size(), 1u);
+    const Process& derived = *target.elastic().front();
+    EXPECT_EQ(derived.kind(), "ELASTIC");
+    EXPECT_EQ(derived.target_name(), "N2");
+    EXPECT_EQ(derived.target(), &target);
+    EXPECT_EQ(derived.data(), table);  // all rows and columns, in table order
+    EXPECT_EQ(derived.mass_ratio(), 1.95e-05);
+    EXPECT_EQ(derived.comment(), "Calculated from EFFECTIVE cross sections");
+    EXPECT_FALSE(derived.product());
+    EXPECT_EQ(derived.threshold(), 0.0);
     EXPECT_EQ(derived.display(), "{ELASTIC: N2 }");
 
-    EXPECT_TRUE(target.effective.empty());
-    EXPECT_EQ(target.by_product(std::nullopt), (ProcessList{total, target.elastic.front()}));
-    EXPECT_EQ(target.everything(), target.elastic);
-    EXPECT_EQ(total->data, table);  // the effective process keeps its own table
+    EXPECT_TRUE(target.effective().empty());
+    EXPECT_EQ(target.by_product(std::nullopt), (ProcessList{total, target.elastic().front()}));
+    EXPECT_EQ(target.everything(), target.elastic());
+    EXPECT_EQ(total->data(), table);  // the effective process keeps its own table
 }
 
 TEST(EnsureElastic, InelasticAreSubtractedAttachmentsFirstThenIonizationsThenExcitations) {
@@ -160,9 +160,9 @@ TEST(EnsureElastic, InelasticAreSubtractedAttachmentsFirstThenIonizationsThenExc
     target.add_process(effective("MOMENTUM", {{0.0, 1.0}, {1.0, 1.0}, {50.0, 3.0}}));
     target.add_process(constant("IONIZATION", "N2^+", 0.25));
     target.ensure_elastic();
-    ASSERT_EQ(target.elastic.size(), 1u);
-    EXPECT_EQ(target.elastic.front()->y, (std::vector<double>{0.25, 0.25, 2.25}));
-    EXPECT_EQ(target.elastic.front()->x, (std::vector<double>{0.0, 1.0, 50.0}));
+    ASSERT_EQ(target.elastic().size(), 1u);
+    EXPECT_EQ(target.elastic().front()->y(), (std::vector<double>{0.25, 0.25, 2.25}));
+    EXPECT_EQ(target.elastic().front()->x(), (std::vector<double>{0.0, 1.0, 50.0}));
 }
 
 TEST(EnsureElastic, NegativeAfterSubtractionIsClampedWithTwoWarnings) {
@@ -175,8 +175,8 @@ TEST(EnsureElastic, NegativeAfterSubtractionIsClampedWithTwoWarnings) {
               "WARNING:root:After substracting INELASTIC from EFFECTIVE, target N2 has negative "
               "cross-section.\n"
               "WARNING:root:Setting as max(0, ...)\n");
-    ASSERT_EQ(target.elastic.size(), 1u);
-    EXPECT_EQ(target.elastic.front()->y, (std::vector<double>{1.0, 0.0, 0.0, 0.5}));
+    ASSERT_EQ(target.elastic().size(), 1u);
+    EXPECT_EQ(target.elastic().front()->y(), (std::vector<double>{1.0, 0.0, 0.0, 0.5}));
 }
 
 TEST(EnsureElastic, TargetWithoutElasticOrEffectiveOnlyWarns) {
@@ -184,7 +184,7 @@ TEST(EnsureElastic, TargetWithoutElasticOrEffectiveOnlyWarns) {
     target.add_process(process("EXCITATION", "H2", "H2(v1)", {{0.5, 1.0}, {2.0, 1.0}}));
     const std::string warnings = stderr_of(support::log::Level::warning, [&] { target.ensure_elastic(); });
     EXPECT_EQ(warnings, "WARNING:root:Target H2 has no ELASTIC or EFFECTIVE cross sections\n");
-    EXPECT_TRUE(target.elastic.empty());
+    EXPECT_TRUE(target.elastic().empty());
     EXPECT_TRUE(target.everything() == target.inelastic());
 }
 

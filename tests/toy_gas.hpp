@@ -30,8 +30,8 @@ inline std::unique_ptr<varnek::BoltzmannSolver> toy_solver(double x_density = 0.
                                             double en_td = 100) {
     auto solver = std::make_unique<varnek::BoltzmannSolver>(pipeline_grid());
     solver->load_collisions(toy_gas());
-    solver->target("X").density = x_density;
-    solver->target("Y").density = y_density;
+    solver->target("X").set_density(x_density);
+    solver->target("Y").set_density(y_density);
     solver->kT = 300 * varnek::KB / varnek::ELECTRONVOLT;
     solver->EN = en_td * varnek::TOWNSEND;
     solver->init();

@@ -19,7 +19,7 @@ bool is_inelastic(const varnek::ProcessRecord& r) {
 
 bool wants_inverse(const varnek::Process& p, Superelastic choice) {
     if (choice == Superelastic::none || !varnek::has_inverse(p)) return false;
-    return choice == Superelastic::thermal || p.reversible;
+    return choice == Superelastic::thermal || p.reversible();
 }
 
 // The elastic part of the target's total, on the union of its tables'
@@ -67,13 +67,17 @@ DerivedCrossSections derive_cross_sections(const std::vector<varnek::ProcessReco
         }
     }
     d.with_inverse.reserve(d.records.size());
-    for (const auto& r : d.records) {
+    for (auto& r : d.records) {
         bool inverse = false;
         if (r.kind == "EXCITATION") {
             const varnek::Process forward(r);
             inverse = wants_inverse(forward, options.superelastic);
             if (inverse) varnek::superelastic_record(forward);  // fails here, not at a point, for a bad weight ratio
         }
+        // A pair balances at the excitation temperature only if both take
+        // the EEDF inside a cell in its own exponential shape; the inverse's
+        // record says so too.
+        if (inverse) r.cell_shape = varnek::CellShape::own_slope;
         d.with_inverse.push_back(inverse);
     }
     return d;

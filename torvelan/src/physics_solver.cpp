@@ -77,7 +77,7 @@ PhysicsSolver::PhysicsSolver(const std::vector<varnek::ProcessRecord>& file_reco
     first_ = on(options_.grid.kind == GridChoice::Kind::automatic ? FIRST_RUNG : FIXED);
     first_index_ = rate_targets_.empty() ? std::make_unique<SignatureIndex>(first_->collisions())
                                          : std::make_unique<SignatureIndex>(first_->collisions(), rate_targets_);
-    for (const auto& t : first_->collisions().targets()) target_names_.push_back(t->name);
+    for (const auto& t : first_->collisions().targets()) target_names_.push_back(t->name());
 }
 
 std::shared_ptr<const varnek::Grid> PhysicsSolver::grid_of(int key) const {

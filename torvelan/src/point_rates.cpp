@@ -14,15 +14,15 @@ SignatureIndex::SignatureIndex(const varnek::CollisionSet& collisions) : collisi
 SignatureIndex::SignatureIndex(const varnek::CollisionSet& collisions, const std::vector<std::string>& targets)
     : collisions_(&collisions) {
     for (const varnek::Process* process : collisions.added())
-        if (std::find(targets.begin(), targets.end(), process->target_name) != targets.end()) add(*process);
+        if (std::find(targets.begin(), targets.end(), process->target_name()) != targets.end()) add(*process);
 }
 
 void SignatureIndex::add(const varnek::Process& process) {
-    if (!process.product) return;
-    auto parts = std::make_pair(process.target_name, *process.product);
+    if (!process.product()) return;
+    auto parts = std::make_pair(process.target_name(), *process.product());
     if (by_parts_.contains(parts)) return;  // a search finds the first one
     const std::size_t k = processes_.size();
-    signatures_.push_back(process.target_name + " -> " + *process.product);
+    signatures_.push_back(process.target_name() + " -> " + *process.product());
     processes_.push_back(&process);
     by_text_.emplace(signatures_.back(), k);
     by_parts_.emplace(std::move(parts), k);

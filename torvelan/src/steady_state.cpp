@@ -49,7 +49,7 @@ varnek::EedfProblem eedf_problem(const std::shared_ptr<const varnek::Grid>& grid
                                  varnek::GrowthForm growth) {
     const double kT = tgas_k * varnek::KB / varnek::ELECTRONVOLT;
     const double EN = en_td * varnek::TOWNSEND;
-    std::shared_ptr<const varnek::StepPattern> pattern = patterns.of(grid->n, reactions.inelastic);
+    std::shared_ptr<const varnek::StepPattern> pattern = patterns.of(grid->n(), reactions.inelastic);
     return varnek::EedfProblem(grid, std::move(reactions), kT, EN, std::move(pattern), growth);
 }
 
@@ -80,8 +80,8 @@ SteadyState swarm_parameters(const varnek::EedfProblem& problem, double en_td, v
     for (std::size_t k = 0; k < rates.size(); ++k) {
         const varnek::Reaction& r = problem.reactions().growth[k];
         const double frequency = r.density * rates[k];
-        if (r.process->kind == "IONIZATION") ionisation += frequency;
-        if (r.process->kind == "ATTACHMENT") {
+        if (r.process->kind() == "IONIZATION") ionisation += frequency;
+        if (r.process->kind() == "ATTACHMENT") {
             attachment += frequency;
             s.three_body_frequency += frequency * three_body_density_unit(*r.process, three_body);
         }

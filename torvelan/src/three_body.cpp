@@ -23,10 +23,10 @@ bool holds_any(const std::string& text, std::initializer_list<std::string_view> 
 }
 
 bool named_among(const varnek::Process& process, const std::vector<std::string>& named) {
-    if (!process.product) return false;
+    if (!process.product()) return false;
     for (const std::string& signature : named) {
         const auto [target, product] = varnek::split_signature(signature);
-        if (target == process.target_name && product == *process.product) return true;
+        if (target == process.target_name() && product == *process.product()) return true;
     }
     return false;
 }
@@ -34,9 +34,9 @@ bool named_among(const varnek::Process& process, const std::vector<std::string>&
 }  // namespace
 
 double three_body_density_unit(const varnek::Process& process, const std::vector<std::string>& named) {
-    if (process.kind != "ATTACHMENT") return 0.0;
+    if (process.kind() != "ATTACHMENT") return 0.0;
     if (named_among(process, named)) return 1e-6;
-    const std::string comment = lower(process.comment.value_or(""));
+    const std::string comment = lower(process.comment().value_or(""));
     if (!holds_any(comment, {"3-body", "3 body", "three-body", "three body"})) return 0.0;
     if (holds_any(comment, {"cm-3", "cm^-3", "cm^{-3}", "cm**-3"})) return 1e-6;
     if (holds_any(comment, {" m-3", " m^-3", " m^{-3}", " m**-3"})) return 1.0;

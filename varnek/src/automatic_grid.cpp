@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "support/errors.hpp"
 #include "varnek/grid.hpp"
@@ -22,19 +23,19 @@ namespace {
 // with an empty or negative cell the cumulative population stops rising and
 // a boundary would have no defined position, so such an EEDF is refused.
 AutomaticGrid::AutomaticGrid(const Grid& grid, const std::vector<double>& f0, double /*delta*/) {
-    if (grid.d32.size() != grid.b.size() - 1) {
+    if (grid.d32().size() != grid.b().size() - 1) {
         throw support::Failure("An automatic grid must be built from a grid with an energy mapping");
     }
-    if (f0.size() != grid.d32.size()) {
+    if (f0.size() != grid.d32().size()) {
         throw support::Failure("An automatic grid needs one EEDF value per cell of the source grid: " +
-                      std::to_string(grid.d32.size()) + " cells, " + std::to_string(f0.size()) +
+                      std::to_string(grid.d32().size()) + " cells, " + std::to_string(f0.size()) +
                       " values");
     }
 
-    std::vector<double> cumulative(grid.b.size());
+    std::vector<double> cumulative(grid.b().size());
     cumulative[0] = 0.0;
     for (std::size_t k = 0; k < f0.size(); ++k) {
-        const double weight = grid.d32[k] * f0[k];
+        const double weight = grid.d32()[k] * f0[k];
         if (!(weight > 0.0 && std::isfinite(weight))) {
             throw support::Failure("Cannot build an automatic grid: cell " + std::to_string(k) +
                           " of the source grid holds a population of " +
@@ -48,15 +49,12 @@ AutomaticGrid::AutomaticGrid(const Grid& grid, const std::vector<double>& f0, do
     }
     for (double& share : cumulative) share /= total;
 
-    n = grid.n;
-    x0 = grid.x0;
-    x1 = grid.x1;
-    const std::vector<double> targets = detail::equally_spaced(0.0, 1.0, n);
-    b.resize(targets.size());
+    const std::vector<double> targets = detail::equally_spaced(0.0, 1.0, grid.n());
+    std::vector<double> boundaries(targets.size());
     for (std::size_t k = 0; k < targets.size(); ++k) {
-        b[k] = detail::piecewise_linear(cumulative, grid.b, targets[k]);
+        boundaries[k] = detail::piecewise_linear(cumulative, grid.b(), targets[k]);
     }
-    detail::set_centres_and_lengths(*this);
+    construct_from_boundaries(grid.x0(), grid.x1(), std::move(boundaries));
 }
 
 double AutomaticGrid::f(double) const { fail_no_mapping(); }

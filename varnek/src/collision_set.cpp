@@ -26,22 +26,22 @@ CollisionSet::CollisionSet(const std::vector<ProcessRecord>& records) { load_col
 
 int CollisionSet::index_of(const std::string& name) const {
     for (std::size_t t = 0; t < targets_.size(); ++t)
-        if (targets_[t]->name == name) return static_cast<int>(t);
+        if (targets_[t]->name() == name) return static_cast<int>(t);
     return -1;
 }
 
-Target& CollisionSet::target(const std::string& name) {
+std::size_t CollisionSet::position_of(const std::string& name) const {
     const int index = index_of(name);
     if (index < 0) throw support::MissingKey(name);
-    return *targets_[static_cast<std::size_t>(index)];
+    return static_cast<std::size_t>(index);
 }
 
-const Target& CollisionSet::target(const std::string& name) const {
-    return const_cast<CollisionSet&>(*this).target(name);
-}
+Target& CollisionSet::target(const std::string& name) { return *targets_[position_of(name)]; }
 
-std::vector<Process*> CollisionSet::load_collisions(const std::vector<ProcessRecord>& records) {
-    std::vector<Process*> created;
+const Target& CollisionSet::target(const std::string& name) const { return *targets_[position_of(name)]; }
+
+std::vector<const Process*> CollisionSet::load_collisions(const std::vector<ProcessRecord>& records) {
+    std::vector<const Process*> created;
     created.reserve(records.size());
     for (const auto& record : records) created.push_back(&add_process(record));
     derive_elastic();
@@ -52,43 +52,45 @@ void CollisionSet::derive_elastic() {
     for (const auto& t : targets_) t->ensure_elastic();
 }
 
-Process& CollisionSet::add_process(const ProcessRecord& fields) {
+const Process& CollisionSet::add_process(const ProcessRecord& fields) {
     return add_process(ProcessRecord(fields));
 }
 
-Process& CollisionSet::add_process(ProcessRecord&& fields) {
+const Process& CollisionSet::add_process(ProcessRecord&& fields) {
     auto process = std::make_unique<Process>(std::move(fields));
-    int index = index_of(process->target_name);
+    int index = index_of(process->target_name());
     if (index < 0) {
-        targets_.push_back(std::make_unique<Target>(process->target_name));
+        targets_.push_back(std::make_unique<Target>(process->target_name()));
+        target_views_.push_back(targets_.back().get());
         index = static_cast<int>(targets_.size()) - 1;
     }
-    Process& added = targets_[static_cast<std::size_t>(index)]->add_process(std::move(process));
+    const Process& added = targets_[static_cast<std::size_t>(index)]->add_process(std::move(process));
     added_.push_back(&added);
     return added;
 }
 
-std::vector<Process*> CollisionSet::search_all(const std::string& target_name, const std::string& product) const {
+std::vector<const Process*> CollisionSet::search_all(const std::string& target_name,
+                                                     const std::string& product) const {
     const ProcessList& found = target(target_name).by_product(product);
     if (found.empty()) throw support::MissingKey("Process " + target_name + " not found", target_name);
     return found;
 }
 
-std::vector<Process*> CollisionSet::search_all(const std::string& signature) const {
+std::vector<const Process*> CollisionSet::search_all(const std::string& signature) const {
     const auto [target_name, product] = split_signature(signature);
     return search_all(target_name, product);
 }
 
-Process& CollisionSet::search(const std::string& target_name, const std::string& product) const {
+const Process& CollisionSet::search(const std::string& target_name, const std::string& product) const {
     return *search_all(target_name, product).front();
 }
 
-Process& CollisionSet::search(const std::string& signature) const { return *search_all(signature).front(); }
+const Process& CollisionSet::search(const std::string& signature) const { return *search_all(signature).front(); }
 
-void CollisionSet::build_grid_caches(const std::shared_ptr<const Grid>& grid) {
+void CollisionSet::build_grid_caches(const std::shared_ptr<const Grid>& grid) const {
     GridCacheBuilder builder;
     for (const auto& t : targets_)
-        for (const auto& p : t->everything()) p->set_grid_cache(grid, builder);
+        for (const auto& p : t->everything()) p->prepare_for(grid, builder);
 }
 
 }  // namespace varnek

@@ -14,7 +14,7 @@
 namespace varnek {
 
 BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& reactions, double kT, double EN) {
-    const std::vector<double>& benergy = grid.b;
+    const std::vector<double>& benergy = grid.b();
     const std::size_t nb = benergy.size();
     BoundaryCoefficients c;
     c.sigma_eps.assign(nb, 0.0);
@@ -22,10 +22,10 @@ BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& re
 
     std::vector<double> scratch;
     for (const Reaction& r : reactions.elastic) {
-        if (!r.target->mass_ratio) {
-            throw support::Failure("Target '" + r.target->name + "' has elastic processes but no mass ratio");
+        if (!r.target->mass_ratio()) {
+            throw support::Failure("Target '" + r.target->name() + "' has elastic processes but no mass ratio");
         }
-        const double twice_mass_ratio = 2 * *r.target->mass_ratio;
+        const double twice_mass_ratio = 2 * *r.target->mass_ratio();
         const std::span<const double> sigma = sigma_at_boundaries(*r.process, grid, scratch);
         for (std::size_t k = 0; k < nb; ++k) c.sigma_eps[k] += twice_mass_ratio * (r.density * sigma[k]);
     }
@@ -103,7 +103,7 @@ Tridiagonal scharf_gummel(const Grid& grid, const std::vector<double>& W, const 
                           const std::vector<double>& G) {
     std::vector<double> a0, a1;
     Tridiagonal A;
-    detail::scharf_gummel_into(grid.c, W, DA, DB, sigma_tilde, G, a0, a1, A);
+    detail::scharf_gummel_into(grid.c(), W, DA, DB, sigma_tilde, G, a0, a1, A);
     return A;
 }
 

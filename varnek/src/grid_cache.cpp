@@ -11,16 +11,9 @@
 #include "detail/grid_cache_steps.hpp"
 #include "detail/linexp_detail.hpp"
 #include "support/errors.hpp"
-#include "varnek/process.hpp"
+#include "varnek/grid_cache.hpp"
 
 namespace varnek {
-
-double GridCache::end_energy(const Grid& grid, int e) const {
-    const int n = grid.n;
-    if (e < n) return grid.b[static_cast<std::size_t>(e)];
-    if (e < 2 * n) return grid.b[static_cast<std::size_t>(e - n + 1)];
-    return inner[static_cast<std::size_t>(e - 2 * n)];
-}
 
 namespace detail {
 
@@ -186,7 +179,7 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
     const std::size_t m = node.size();
     if (m < 2) return cache;
     const std::size_t segments = m - 1;
-    const int n = grid.n;
+    const int n = grid.n();
     work.sigma.resize(m);
     work.c0.resize(segments);
     work.c1.resize(segments);
@@ -200,7 +193,7 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
     work.inner.resize(2 * segments + 1);
     work.inner_cell.resize(2 * segments + 1);
     const SortedSegments sorted =
-        sort_segments(segments, n, node.data(), grid.b.data(), nodes.boundaries_below.data(),
+        sort_segments(segments, n, node.data(), grid.b().data(), nodes.boundaries_below.data(),
                       nodes.shifted_below.data(), work.c0.data(), work.c1.data(), work.cell.data(), work.land.data(),
                       work.lower.data(), work.upper.data(), work.idle_cell.data(), work.idle_land.data(),
                       work.inner.data(), work.inner_cell.data());
@@ -237,42 +230,9 @@ GridCacheBuilder& GridCacheBuilder::operator=(GridCacheBuilder&&) noexcept = def
 
 GridCache GridCacheBuilder::build(const Grid& grid, double shift, double threshold, const std::vector<double>& table_x,
                                   const Interpolant& sigma) {
-    detail::shifted_boundaries(grid.b, shift, threshold, work_->shifted);
-    detail::segment_nodes(grid.b, work_->shifted, table_x, work_->nodes);
+    detail::shifted_boundaries(grid.b(), shift, threshold, work_->shifted);
+    detail::segment_nodes(grid.b(), work_->shifted, table_x, work_->nodes);
     return detail::cut_segments(grid, work_->nodes, sigma, work_->segments);
-}
-
-void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid) {
-    if (cached_grid.get() == grid.get()) return;
-    GridCacheBuilder builder;
-    set_grid_cache(grid, builder);
-}
-
-void Process::set_grid_cache(const std::shared_ptr<const Grid>& grid, GridCacheBuilder& builder) {
-    if (cached_grid.get() == grid.get()) return;
-    if (!shift_factor) throw support::Failure("Process " + display() + " of kind " + kind + " has no energy shift");
-    grid_cache = builder.build(*grid, *shift_factor, threshold.value_or(0.0), x, interp);
-    grid_samples = std::make_shared<const GridSamples>();
-    cached_grid = grid;
-}
-
-// Each segment on its own, both ends evaluated where they are: the plain
-// form of what EndExponentials computes for many processes at once.
-std::vector<double> Process::scatterings(const std::vector<double>& g, const std::vector<double>& eps_cells) const {
-    if (!cached_grid) throw support::Failure("The grid cache of process " + display() + " was never built");
-    const GridCache& cache = grid_cache;
-    std::vector<double> r(cache.size());
-    for (std::size_t p = 0; p < r.size(); ++p) {
-        const auto j = static_cast<std::size_t>(cache.cell[p]);
-        const double gc = cell_shape == CellShape::own_slope ? -g[j] : g[j];
-        const double x0 = eps_cells[j];
-        const double a = cache.end_energy(*cached_grid, cache.lower[p]);
-        const double b = cache.end_energy(*cached_grid, cache.upper[p]);
-        const double g2 = gc * gc;
-        r[p] = detail::linexp_from_ends(cache.c0[p], cache.c1[p], g2, g2 * gc, detail::exp_factor(gc, a, x0),
-                                        detail::exp_factor(gc, b, x0), a * gc, b * gc);
-    }
-    return r;
 }
 
 }  // namespace varnek

@@ -25,10 +25,10 @@ void GridSamples::fill(const Interpolant& sigma, const Grid& grid) const {
     const std::lock_guard lock(filling_);
     if (filled_.load(std::memory_order_relaxed)) return;
     // A failed evaluation throws and leaves the flag unset: the next call tries again.
-    auto boundaries = storage_for(grid.b.size());
-    auto centres = storage_for(grid.c.size());
-    sigma.at_ascending(grid.b.data(), grid.b.size(), boundaries.get());
-    sigma.at_ascending(grid.c.data(), grid.c.size(), centres.get());
+    auto boundaries = storage_for(grid.b().size());
+    auto centres = storage_for(grid.c().size());
+    sigma.at_ascending(grid.b().data(), grid.b().size(), boundaries.get());
+    sigma.at_ascending(grid.c().data(), grid.c().size(), centres.get());
     boundaries_ = std::move(boundaries);
     centres_ = std::move(centres);
     filled_.store(true, std::memory_order_release);
@@ -36,35 +36,35 @@ void GridSamples::fill(const Interpolant& sigma, const Grid& grid) const {
 
 std::span<const double> GridSamples::at_boundaries(const Interpolant& sigma, const Grid& grid) const {
     fill(sigma, grid);
-    return {boundaries_.get(), grid.b.size()};
+    return {boundaries_.get(), grid.b().size()};
 }
 
 std::span<const double> GridSamples::at_centres(const Interpolant& sigma, const Grid& grid) const {
     fill(sigma, grid);
-    return {centres_.get(), grid.c.size()};
+    return {centres_.get(), grid.c().size()};
 }
 
 namespace {
 
 std::span<const double> sampled(const Process& process, const Grid& grid, const std::vector<double>& at,
                                 std::vector<double>& scratch, bool boundaries) {
-    if (process.cached_grid.get() == &grid && process.grid_samples) {
-        return boundaries ? process.grid_samples->at_boundaries(process.interp, grid)
-                          : process.grid_samples->at_centres(process.interp, grid);
+    if (process.cached_grid().get() == &grid && process.grid_samples()) {
+        return boundaries ? process.grid_samples()->at_boundaries(process.interp(), grid)
+                          : process.grid_samples()->at_centres(process.interp(), grid);
     }
     scratch.resize(at.size());
-    process.interp.at_ascending(at.data(), at.size(), scratch.data());
+    process.interp().at_ascending(at.data(), at.size(), scratch.data());
     return scratch;
 }
 
 }  // namespace
 
 std::span<const double> sigma_at_boundaries(const Process& process, const Grid& grid, std::vector<double>& scratch) {
-    return sampled(process, grid, grid.b, scratch, true);
+    return sampled(process, grid, grid.b(), scratch, true);
 }
 
 std::span<const double> sigma_at_centres(const Process& process, const Grid& grid, std::vector<double>& scratch) {
-    return sampled(process, grid, grid.c, scratch, false);
+    return sampled(process, grid, grid.c(), scratch, false);
 }
 
 }  // namespace varnek

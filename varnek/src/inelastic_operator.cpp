@@ -14,7 +14,7 @@
 namespace varnek {
 
 void check_grid_cache(const Process& process, const Grid& grid) {
-    if (process.cached_grid.get() != &grid) {
+    if (process.cached_grid().get() != &grid) {
         throw support::Failure("The grid cache of process " + process.display() + " is not built for this grid");
     }
 }
@@ -51,20 +51,20 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, cons
         throw support::Failure("No inelastic process to assemble the collision operator from");
     }
     Triplets q;
-    q.n = grid.n;
+    q.n = grid.n();
     std::vector<double> r;
     // What the segments scatter, with the exponentials at the grid boundaries
     // shared, unless a process's cache was built for another grid.
     const bool all_on_grid = std::all_of(reactions.begin(), reactions.end(),
-                                         [&grid](const Reaction& x) { return x.process->cached_grid.get() == &grid; });
+                                         [&grid](const Reaction& x) { return x.process->cached_grid().get() == &grid; });
     EndExponentials ends;
     if (all_on_grid) ends.prepare(grid, g);
     const auto integrals = [&](const Process& process, std::vector<double>& out) {
         if (all_on_grid) {
             ends.integrals(process, out);
-            out.resize(process.grid_cache.size());
+            out.resize(process.grid_cache().size());
         } else {
-            out = process.scatterings(g, grid.c);
+            out = process.scatterings(g, grid.c());
         }
     };
     detail::for_each_triple(reactions, integrals, r, [&q](int row, int col, double value) {

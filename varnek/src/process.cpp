@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "detail/linexp_detail.hpp"
 #include "detail/table_detail.hpp"
 #include "support/errors.hpp"
 #include "support/number_text.hpp"
@@ -67,30 +69,31 @@ std::optional<int> shift_factor_of(const std::string& kind) {
     return entry ? std::optional<int>(entry->shift_factor) : std::nullopt;
 }
 
-Process::Process(ProcessRecord fields) : target_name(std::move(fields.target)), kind(std::move(fields.kind)) {
-    check_table_shape(fields.data, display_form(kind, target_name, fields.product));
-    data = std::move(fields.data);
-    x = detail::column(data, 0);
-    y = detail::column(data, 1);
+Process::Process(ProcessRecord fields) : target_name_(std::move(fields.target)), kind_(std::move(fields.kind)) {
+    check_table_shape(fields.data, display_form(kind_, target_name_, fields.product));
+    data_ = std::move(fields.data);
+    x_ = detail::column(data_, 0);
+    y_ = detail::column(data_, 1);
 
-    comment = std::move(fields.comment);
-    mass_ratio = fields.mass_ratio;
-    product = std::move(fields.product);
-    threshold = fields.threshold.value_or(0.0);
-    weight_ratio = fields.weight_ratio;
-    reversible = fields.reversible;
-    superelastic = fields.superelastic;
+    comment_ = std::move(fields.comment);
+    mass_ratio_ = fields.mass_ratio;
+    product_ = std::move(fields.product);
+    threshold_ = fields.threshold.value_or(0.0);
+    weight_ratio_ = fields.weight_ratio;
+    reversible_ = fields.reversible;
+    superelastic_ = fields.superelastic;
+    cell_shape_ = fields.cell_shape;
 
-    interp = padinterp(data);
+    interp_ = padinterp(data_);
 
-    isnull = false;
-    in_factor = in_factor_of(kind);
-    shift_factor = shift_factor_of(kind);
+    isnull_ = false;
+    in_factor_ = in_factor_of(kind_);
+    shift_factor_ = shift_factor_of(kind_);
 
-    if (detail::smallest(x) < 0) {
+    if (detail::smallest(x_) < 0) {
         throw support::Failure("Negative energy in the cross section " + Process::display());
     }
-    if (detail::smallest(y) < 0) {
+    if (detail::smallest(y_) < 0) {
         throw support::Failure("Negative cross section for " + Process::display());
     }
     check_numbers(Process::display());
@@ -100,34 +103,67 @@ Process::Process(ProcessRecord fields) : target_name(std::move(fields.target)), 
 // grid cache out of the grid, and a table value that is not finite would
 // make every coefficient meaningless: such a process is refused here.
 void Process::check_numbers(const std::string& shown) const {
-    for (std::size_t row = 0; row < data.size(); ++row) {
-        if (std::isfinite(x[row]) && std::isfinite(y[row])) continue;
+    for (std::size_t row = 0; row < data_.size(); ++row) {
+        if (std::isfinite(x_[row]) && std::isfinite(y_[row])) continue;
         throw support::Failure("The cross-section table of " + shown + " holds a number that is not finite, in row " +
-                               std::to_string(row + 1) + ": " + support::number_text(x[row]) + " " +
-                               support::number_text(y[row]));
+                               std::to_string(row + 1) + ": " + support::number_text(x_[row]) + " " +
+                               support::number_text(y_[row]));
     }
-    if (!std::isfinite(*threshold)) {
+    if (!std::isfinite(*threshold_)) {
         throw support::Failure("The threshold of " + shown + " is not a finite number: " +
-                               support::number_text(*threshold));
+                               support::number_text(*threshold_));
     }
     // Only a superelastic collision hands energy to the electron, and those
     // are derived by detailed balance from their forward excitation: a
     // process of a file with a negative threshold would create energy.
-    if (*threshold < 0 && !(superelastic && kind == "EXCITATION")) {
-        throw support::Failure("The threshold of " + shown + " is negative (" + support::number_text(*threshold) +
+    if (*threshold_ < 0 && !(superelastic_ && kind_ == "EXCITATION")) {
+        throw support::Failure("The threshold of " + shown + " is negative (" + support::number_text(*threshold_) +
                                " eV); only a superelastic collision, which is derived from its excitation, gives the "
                                "electron energy");
     }
-    if (mass_ratio && !(*mass_ratio > 0 && std::isfinite(*mass_ratio))) {
+    if (mass_ratio_ && !(*mass_ratio_ > 0 && std::isfinite(*mass_ratio_))) {
         throw support::Failure("The mass ratio of " + shown + " must be a positive finite number, not " +
-                               support::number_text(*mass_ratio));
+                               support::number_text(*mass_ratio_));
     }
 }
 
-Process::Process(NullTag, std::string target_name_, std::string kind_)
-    : target_name(std::move(target_name_)), kind(std::move(kind_)), isnull(true) {}
+Process::Process(NullTag, std::string target_name, std::string kind)
+    : target_name_(std::move(target_name)), kind_(std::move(kind)), isnull_(true) {}
 
-std::string Process::display() const { return display_form(kind, target_name, product); }
+std::string Process::display() const { return display_form(kind_, target_name_, product_); }
+
+void Process::prepare_for(const std::shared_ptr<const Grid>& grid) const {
+    if (cached_grid_.get() == grid.get()) return;
+    GridCacheBuilder builder;
+    prepare_for(grid, builder);
+}
+
+void Process::prepare_for(const std::shared_ptr<const Grid>& grid, GridCacheBuilder& builder) const {
+    if (cached_grid_.get() == grid.get()) return;
+    if (!shift_factor_) throw support::Failure("Process " + display() + " of kind " + kind_ + " has no energy shift");
+    grid_cache_ = builder.build(*grid, *shift_factor_, threshold_.value_or(0.0), x_, interp_);
+    grid_samples_ = std::make_shared<const GridSamples>();
+    cached_grid_ = grid;
+}
+
+// Each segment on its own, both ends evaluated where they are: the plain
+// form of what EndExponentials computes for many processes at once.
+std::vector<double> Process::scatterings(const std::vector<double>& g, const std::vector<double>& eps_cells) const {
+    if (!cached_grid_) throw support::Failure("The grid cache of process " + display() + " was never built");
+    const GridCache& cache = grid_cache_;
+    std::vector<double> r(cache.size());
+    for (std::size_t p = 0; p < r.size(); ++p) {
+        const auto j = static_cast<std::size_t>(cache.cell[p]);
+        const double gc = cell_shape_ == CellShape::own_slope ? -g[j] : g[j];
+        const double x0 = eps_cells[j];
+        const double a = cache.end_energy(*cached_grid_, cache.lower[p]);
+        const double b = cache.end_energy(*cached_grid_, cache.upper[p]);
+        const double g2 = gc * gc;
+        r[p] = detail::linexp_from_ends(cache.c0[p], cache.c1[p], g2, g2 * gc, detail::exp_factor(gc, a, x0),
+                                        detail::exp_factor(gc, b, x0), a * gc, b * gc);
+    }
+    return r;
+}
 
 NullProcess::NullProcess(std::string target_name, std::string kind)
     : Process(NullTag{}, std::move(target_name), std::move(kind)) {}

@@ -51,7 +51,7 @@ double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, 
 
 double rate_coefficient(const Grid& grid, const Eedf& F0, const std::vector<double>& g, const Process& process) {
     check_grid_cache(process, grid);
-    return rate_from_integrals(F0, all_finite(F0), process.grid_cache, process.scatterings(g, grid.c));
+    return rate_from_integrals(F0, all_finite(F0), process.grid_cache(), process.scatterings(g, grid.c()));
 }
 
 std::vector<double> rate_coefficients(const Grid& grid, const Eedf& F0, const std::vector<double>& g,
@@ -64,7 +64,7 @@ std::vector<double> rate_coefficients(const Grid& grid, const Eedf& F0, const st
     const bool finite = all_finite(F0);
     for (const Process* process : processes) {
         ends.integrals(*process, r);
-        rates.push_back(rate_from_integrals(F0, finite, process->grid_cache, r));
+        rates.push_back(rate_from_integrals(F0, finite, process->grid_cache(), r));
     }
     return rates;
 }

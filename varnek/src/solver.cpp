@@ -10,27 +10,27 @@ BoltzmannSolver::BoltzmannSolver(std::shared_ptr<const Grid> grid) { set_grid(st
 
 void BoltzmannSolver::set_grid(std::shared_ptr<const Grid> grid) {
     grid_ = std::move(grid);
-    benergy = grid_->b;
-    cenergy = grid_->c;
-    denergy = grid_->d;
-    n = grid_->n;
+    benergy = grid_->b();
+    cenergy = grid_->c();
+    denergy = grid_->d();
+    n = grid_->n();
     denergy32 = cell_d32(*grid_);
 }
 
-std::vector<Process*> BoltzmannSolver::load_collisions(const std::vector<ProcessRecord>& records) {
+std::vector<const Process*> BoltzmannSolver::load_collisions(const std::vector<ProcessRecord>& records) {
     return collisions_.load_collisions(records);
 }
 
-Process& BoltzmannSolver::add_process(const ProcessRecord& fields) {
+const Process& BoltzmannSolver::add_process(const ProcessRecord& fields) {
     return collisions_.add_process(fields);
 }
 
-void BoltzmannSolver::set_density(const std::string& species, double density) { target(species).density = density; }
+void BoltzmannSolver::set_density(const std::string& species, double density) { target(species).set_density(density); }
 
 Reactions BoltzmannSolver::current_reactions() const {
     std::vector<double> densities;
     densities.reserve(targets().size());
-    for (const auto& t : targets()) densities.push_back(t->density);
+    for (const auto& t : targets()) densities.push_back(t->density());
     return reactions_of(targets(), densities);
 }
 
@@ -39,14 +39,14 @@ std::vector<Pair> pairs_of(const std::vector<Reaction>& reactions) {
     std::vector<Pair> pairs;
     pairs.reserve(reactions.size());
     for (const Reaction& r : reactions)
-        pairs.emplace_back(const_cast<Target*>(r.target), const_cast<Process*>(r.process));
+        pairs.emplace_back(r.target, r.process);
     return pairs;
 }
 
 std::vector<Reaction> reactions_of_pairs(const std::vector<Pair>& pairs) {
     std::vector<Reaction> reactions;
     reactions.reserve(pairs.size());
-    for (const auto& [t, p] : pairs) reactions.push_back({t, p, t->density});
+    for (const auto& [t, p] : pairs) reactions.push_back({t, p, t->density()});
     return reactions;
 }
 }  // namespace
@@ -69,7 +69,7 @@ void BoltzmannSolver::init() {
     Reactions reactions = current_reactions();
     BoundaryCoefficients c = boundary_coefficients(*grid_, reactions, *kT, *EN);
     for (const auto* list : {&reactions.elastic, &reactions.inelastic})
-        for (const Reaction& r : *list) const_cast<Process*>(r.process)->set_grid_cache(grid_);
+        for (const Reaction& r : *list) r.process->prepare_for(grid_);
     sigma_eps = c.sigma_eps;
     sigma_m = c.sigma_m;
     W = c.W;
@@ -122,18 +122,18 @@ double BoltzmannSolver::_norm(const std::vector<double>& f) const { return norm(
 
 Eedf BoltzmannSolver::_normalized(const Eedf& f) const { return normalized(*grid_, f); }
 
-double BoltzmannSolver::rate(const Eedf& F0, const std::string& signature, bool weighted) {
+double BoltzmannSolver::rate(const Eedf& F0, const std::string& signature, bool weighted) const {
     return rate(F0, search(signature), weighted);
 }
 
-double BoltzmannSolver::rate(const Eedf& F0, Process& process, bool weighted) {
+double BoltzmannSolver::rate(const Eedf& F0, const Process& process, bool weighted) const {
     const std::vector<double> g = _g(F0);
-    process.set_grid_cache(grid_);
+    process.prepare_for(grid_);
     double k = rate_coefficient(*grid_, F0, g, process);
     if (weighted) {
-        if (process.target == nullptr)
+        if (process.target() == nullptr)
             throw support::Failure("Process " + process.display() + " belongs to no target");
-        k *= process.target->density;
+        k *= process.target()->density();
     }
     return k;
 }

@@ -34,7 +34,7 @@ StepPattern step_pattern(int n, const std::vector<Reaction>& inelastic) {
         }
     };
     for (const Reaction& reaction : inelastic) {
-        const GridCache& cache = reaction.process->grid_cache;
+        const GridCache& cache = reaction.process->grid_cache();
         add(cache.land, cache.cell);
         add(cache.idle_land, cache.idle_cell);
     }

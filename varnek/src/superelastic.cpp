@@ -31,7 +31,7 @@ std::vector<double> superelastic_energies(const std::vector<double>& forward_ene
 }
 
 double weight_ratio_of(const Process& forward) {
-    const double g = forward.weight_ratio.value_or(1.0);
+    const double g = forward.weight_ratio().value_or(1.0);
     if (!(g > 0 && std::isfinite(g))) {
         throw support::Failure("The weight ratio of the excitation " + forward.display() +
                                " must be a positive finite number, not " + support::number_text(g));
@@ -47,20 +47,20 @@ TwoStatePopulations two_state_populations(double threshold, double weight_ratio,
 }
 
 bool has_inverse(const Process& excitation) {
-    return excitation.kind == "EXCITATION" && !excitation.superelastic && excitation.threshold &&
-           *excitation.threshold > 0;
+    return excitation.kind() == "EXCITATION" && !excitation.superelastic() && excitation.threshold() &&
+           *excitation.threshold() > 0;
 }
 
 Table superelastic_table(const Process& forward) {
-    const double U = *forward.threshold;
+    const double U = *forward.threshold();
     const double g = weight_ratio_of(forward);
     // The interpolation of a table falling to 0 can round to a hair below
     // it; a cross-section is never negative.
     const auto sigma_s = [&](double eps) {
-        return std::max(0.0, (1 / g) * ((eps + U) / eps) * forward.interp(eps + U));
+        return std::max(0.0, (1 / g) * ((eps + U) / eps) * forward.interp()(eps + U));
     };
     Table table;
-    const std::vector<double> energies = superelastic_energies(forward.x, U);
+    const std::vector<double> energies = superelastic_energies(forward.x(), U);
     table.push_back({0.0, sigma_s(energies.front())});
     for (const double e : energies) table.push_back({e, sigma_s(e)});
     return table;
@@ -69,11 +69,12 @@ Table superelastic_table(const Process& forward) {
 ProcessRecord superelastic_record(const Process& forward) {
     ProcessRecord record;
     record.kind = "EXCITATION";
-    record.target = forward.product.value_or("");
-    record.product = forward.target_name;
-    record.threshold = -*forward.threshold;
+    record.target = forward.product().value_or("");
+    record.product = forward.target_name();
+    record.threshold = -*forward.threshold();
     record.weight_ratio = 1 / weight_ratio_of(forward);
     record.superelastic = true;
+    record.cell_shape = CellShape::own_slope;  // balances its excitation only in the EEDF's own shape
     record.comment = "Superelastic inverse of " + forward.display() + ", by detailed balance";
     record.data = superelastic_table(forward);
     return record;

@@ -31,9 +31,9 @@ double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
     std::vector<double>& r = ws.scattered;
     for (const Reaction& reaction : reactions_.growth) {  // as collision_triplets orders them
         const Process& process = *reaction.process;
-        const GridCache& cache = process.grid_cache;
+        const GridCache& cache = process.grid_cache();
         ws.ends.integrals(process, r, reaction.density * GAMMA);
-        const double in_factor = process.in_factor.value_or(0);
+        const double in_factor = process.in_factor().value_or(0);
         const std::size_t segments = cache.size();
         for (std::size_t p = 0; p < segments; ++p) M.at(cache.land[p], cache.cell[p]) += in_factor * r[p];
         for (std::size_t p = 0; p < segments; ++p) M.at(cache.cell[p], cache.cell[p]) += -r[p];
@@ -44,8 +44,8 @@ double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
 }
 
 double EedfProblem::mobility(const Eedf& F0, double nu) const {
-    const std::vector<double>& benergy = grid_->b;
-    const std::vector<double>& cenergy = grid_->c;
+    const std::vector<double>& benergy = grid_->b();
+    const std::vector<double>& cenergy = grid_->c();
     const std::vector<double>& sigma_m = coefficients_.sigma_m;
     const std::size_t nb = benergy.size();
     std::vector<double> y(nb, 0.0);
@@ -61,7 +61,7 @@ double EedfProblem::mobility(const Eedf& F0, double nu) const {
 }
 
 double EedfProblem::diffusion(const Eedf& F0, double nu) const {
-    const std::vector<double>& cenergy = grid_->c;
+    const std::vector<double>& cenergy = grid_->c();
     const std::size_t n = cenergy.size();
     // The momentum-transfer cross-section at the centres.
     std::vector<double> sigma_c(n, 0.0), scratch;

@@ -18,7 +18,8 @@ struct DerivedCrossSections {
     // With exact elastic: the total blocks that were replaced, which make up
     // the momentum transfer of their targets.
     std::vector<varnek::ProcessRecord> totals;
-    // Whether records[k] brings its superelastic inverse.
+    // Whether records[k] brings its superelastic inverse (such a record takes
+    // the EEDF inside a cell in its own shape, CellShape::own_slope).
     std::vector<bool> with_inverse;
     // One text per target whose inelastic cross-sections exceed its total.
     std::vector<std::string> warnings;

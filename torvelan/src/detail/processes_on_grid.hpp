@@ -48,12 +48,12 @@ public:
 private:
     struct Pair {
         const varnek::Process* forward;
-        std::unique_ptr<varnek::Process> inverse;
+        std::unique_ptr<const varnek::Process> inverse;
     };
     std::shared_ptr<const varnek::Grid> grid_;
     varnek::CollisionSet collisions_;
     std::vector<Pair> pairs_;
-    std::vector<std::unique_ptr<varnek::Process>> totals_;  // by target: totals_[t] or null
+    std::vector<std::unique_ptr<const varnek::Process>> totals_;  // by target: totals_[t] or null
     bool momentum_from_totals_ = false;
     std::vector<const varnek::Process*> rate_processes_;
     std::vector<std::string> rate_signatures_;

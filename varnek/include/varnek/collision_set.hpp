@@ -25,8 +25,10 @@ public:
     CollisionSet(CollisionSet&&) = default;
     CollisionSet& operator=(CollisionSet&&) = default;
 
-    const std::vector<std::unique_ptr<Target>>& targets() const { return targets_; }
+    // The targets, read only; the set owns them.
+    const std::vector<const Target*>& targets() const { return target_views_; }
     // The target of that name; support::MissingKey carrying the name if absent.
+    // Only a set's owner changes a target (its density).
     Target& target(const std::string& name);
     const Target& target(const std::string& name) const;
     // Its position in targets(), or -1.
@@ -34,10 +36,10 @@ public:
 
     // Adds each record, then derives the elastic cross-section of every
     // target (also those of earlier calls). Returns the processes created.
-    std::vector<Process*> load_collisions(const std::vector<ProcessRecord>& records);
+    std::vector<const Process*> load_collisions(const std::vector<ProcessRecord>& records);
     // The process built from the record, owned by its target.
-    Process& add_process(const ProcessRecord& fields);
-    Process& add_process(ProcessRecord&& fields);  // the record's table taken over
+    const Process& add_process(const ProcessRecord& fields);
+    const Process& add_process(ProcessRecord&& fields);  // the record's table taken over
     // Turns each target's EFFECTIVE or MOMENTUM cross-section into an ELASTIC one.
     void derive_elastic();
     // The processes built by add_process, in the order they were added.
@@ -46,17 +48,21 @@ public:
     // The first process filed under a target and a product; the signature
     // form is "TARGET -> PRODUCT". A missing target is a MissingKey carrying
     // its name, a missing product the MissingKey "Process TARGET not found".
-    Process& search(const std::string& signature) const;
-    Process& search(const std::string& target_name, const std::string& product) const;
-    std::vector<Process*> search_all(const std::string& signature) const;
-    std::vector<Process*> search_all(const std::string& target_name, const std::string& product) const;
+    const Process& search(const std::string& signature) const;
+    const Process& search(const std::string& target_name, const std::string& product) const;
+    std::vector<const Process*> search_all(const std::string& signature) const;
+    std::vector<const Process*> search_all(const std::string& target_name, const std::string& product) const;
 
-    // Builds the grid cache of every elastic and inelastic process.
-    void build_grid_caches(const std::shared_ptr<const Grid>& grid);
+    // Builds the grid cache of every elastic and inelastic process (see
+    // Process::prepare_for): done before the set is shared between threads.
+    void build_grid_caches(const std::shared_ptr<const Grid>& grid) const;
 
 private:
     std::vector<std::unique_ptr<Target>> targets_;
+    std::vector<const Target*> target_views_;  // targets_, as handed out
     std::vector<const Process*> added_;
+
+    std::size_t position_of(const std::string& name) const;  // as index_of, but MissingKey if absent
 };
 
 // "TARGET -> PRODUCT" split at its arrow, both sides trimmed; a Failure

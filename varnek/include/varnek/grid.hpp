@@ -18,19 +18,19 @@ public:
     Grid(const Grid&) = delete;
     Grid& operator=(const Grid&) = delete;
 
-    double x0 = 0.0;
-    double x1 = 0.0;
-    int n = 0;
-    std::vector<double> b;  // n+1 boundaries, increasing
-    std::vector<double> c;  // n centres
-    std::vector<double> d;  // n lengths
+    double x0() const { return x0_; }  // lowest energy, eV
+    double x1() const { return x1_; }  // highest energy, eV
+    int n() const { return n_; }       // number of cells
+    const std::vector<double>& b() const { return b_; }  // n+1 boundaries, increasing, eV
+    const std::vector<double>& c() const { return c_; }  // n centres, eV
+    const std::vector<double>& d() const { return d_; }  // n lengths, eV
 
-    // Mapped grids only (an AutomaticGrid has no mapping and leaves them empty).
-    double delta = 0.0;
-    double fx0 = 0.0;
-    double fx1 = 0.0;
-    double df = 0.0;
-    std::vector<double> d32;  // b_{k+1}^1.5 - b_k^1.5
+    // Mapped grids only (an AutomaticGrid has no mapping and leaves them 0 or empty).
+    double delta() const { return delta_; }  // x1 - x0, eV
+    double fx0() const { return fx0_; }      // f(x0)
+    double fx1() const { return fx1_; }      // f(x1)
+    double df() const { return df_; }        // width of a cell in the mapped variable
+    const std::vector<double>& d32() const { return d32_; }  // b_{k+1}^1.5 - b_k^1.5, eV^1.5
 
     virtual double f(double x) const = 0;
     virtual double finv(double w) const = 0;
@@ -46,8 +46,26 @@ public:
 
 protected:
     Grid() = default;
-    // Boundaries, centres, lengths from the mapping; subclass fields must be set first.
+    // Every field of a mapped grid from its mapping; the subclass's own
+    // parameters, which f and finv read, must be set first.
     void construct(double x0, double x1, int n);
+    // A grid without mapping: its boundaries as given, centres and lengths from them.
+    void construct_from_boundaries(double x0, double x1, std::vector<double> b);
+
+private:
+    double x0_ = 0.0;
+    double x1_ = 0.0;
+    int n_ = 0;
+    std::vector<double> b_;
+    std::vector<double> c_;
+    std::vector<double> d_;
+    double delta_ = 0.0;
+    double fx0_ = 0.0;
+    double fx1_ = 0.0;
+    double df_ = 0.0;
+    std::vector<double> d32_;
+
+    void set_centres_and_lengths();
 };
 
 class LinearGrid : public Grid {
@@ -67,19 +85,25 @@ public:
 class GeometricGrid : public Grid {
 public:
     GeometricGrid(double x0, double x1, int n, double r = 1.1);
-    double r;
-    double logr;
-    double rn_minus_1;
+    double r() const { return r_; }  // ratio of the lengths of neighbouring cells
     double f(double x) const override;
     double finv(double w) const override;
+
+private:
+    double r_;
+    double logr_;        // log r
+    double rn_minus_1_;  // r^n - 1
 };
 
 class LogGrid : public Grid {
 public:
     LogGrid(double x0, double x1, int n, double s = 10.0);
-    double s;
+    double s() const { return s_; }  // offset (eV) added to energy - x0 before the logarithm
     double f(double x) const override;
     double finv(double w) const override;
+
+private:
+    double s_;
 };
 
 // Boundaries that split the population d32_k * f0_k of an existing grid into

@@ -36,7 +36,7 @@ struct Reactions {
 // The reactions of the targets whose density is greater than 0: a density
 // of zero, below zero or not a number leaves a target out. densities[t] is
 // the density of targets[t].
-Reactions reactions_of(const std::vector<std::unique_ptr<Target>>& targets,
+Reactions reactions_of(const std::vector<const Target*>& targets,
                        const std::vector<double>& densities);
 
 }  // namespace varnek

@@ -21,7 +21,7 @@
 
 namespace varnek {
 
-using Pair = std::pair<Target*, Process*>;
+using Pair = std::pair<const Target*, const Process*>;
 
 // The steady two-term electron Boltzmann equation on an energy grid, as one
 // object that is filled with processes, given densities (on its targets),
@@ -42,25 +42,25 @@ public:
     std::optional<double> EN;  // reduced field, V m²
 
     // Targets in the order their names first appeared.
-    const std::vector<std::unique_ptr<Target>>& targets() const { return collisions_.targets(); }
+    const std::vector<const Target*>& targets() const { return collisions_.targets(); }
     Target& target(const std::string& name) { return collisions_.target(name); }
     const Target& target(const std::string& name) const { return collisions_.target(name); }
 
     // Set by init on the boundaries; see BoundaryCoefficients for the units.
     std::vector<double> sigma_eps, sigma_m, W, DA, DB;
 
-    std::vector<Process*> load_collisions(const std::vector<ProcessRecord>& records);
-    Process& add_process(const ProcessRecord& fields);
+    std::vector<const Process*> load_collisions(const std::vector<ProcessRecord>& records);
+    const Process& add_process(const ProcessRecord& fields);
     void set_density(const std::string& species, double density);
 
-    Process& search(const std::string& signature) const { return collisions_.search(signature); }
-    Process& search(const std::string& target_name, const std::string& product) const {
+    const Process& search(const std::string& signature) const { return collisions_.search(signature); }
+    const Process& search(const std::string& target_name, const std::string& product) const {
         return collisions_.search(target_name, product);
     }
-    std::vector<Process*> search_all(const std::string& signature) const {
+    std::vector<const Process*> search_all(const std::string& signature) const {
         return collisions_.search_all(signature);
     }
-    std::vector<Process*> search_all(const std::string& target_name, const std::string& product) const {
+    std::vector<const Process*> search_all(const std::string& target_name, const std::string& product) const {
         return collisions_.search_all(target_name, product);
     }
 
@@ -93,8 +93,8 @@ public:
 
     // Rate coefficient in m³/s; weighted by the target's density on request.
     // Builds the process's grid cache for this solver's grid when it has none.
-    double rate(const Eedf& F0, const std::string& signature, bool weighted = false);
-    double rate(const Eedf& F0, Process& process, bool weighted = false);
+    double rate(const Eedf& F0, const std::string& signature, bool weighted = false) const;
+    double rate(const Eedf& F0, const Process& process, bool weighted = false) const;
     double mobility(const Eedf& F0) const;   // mu N, 1/(V m s)
     double diffusion(const Eedf& F0) const;  // D N, 1/(m s)
     double mean_energy(const Eedf& F0) const;  // eV

@@ -42,8 +42,9 @@ Table superelastic_table(const Process& forward);
 
 // The record of the superelastic process "A* -> A" of the excitation
 // "A -> A*": an excitation of the excited state with threshold -U (the
-// electron gains U). Fails unless the weight ratio, when given, is a
-// positive finite number (1 when absent).
+// electron gains U), taking the EEDF inside a cell in its own shape
+// (CellShape::own_slope), as its excitation must. Fails unless the weight
+// ratio, when given, is a positive finite number (1 when absent).
 ProcessRecord superelastic_record(const Process& forward);
 
 }  // namespace varnek

@@ -20,9 +20,9 @@ void for_each_triple(const std::vector<Reaction>& reactions, Integrals&& integra
     for (const Reaction& reaction : reactions) {
         const Process& process = *reaction.process;
         integrals(process, r);
-        const GridCache& cache = process.grid_cache;
+        const GridCache& cache = process.grid_cache();
         const double scale = reaction.density * GAMMA;
-        const double in_factor = process.in_factor.value_or(0);
+        const double in_factor = process.in_factor().value_or(0);
         const std::size_t segments = r.size();
         for (std::size_t p = 0; p < segments; ++p) r[p] = scale * r[p];
         for (std::size_t p = 0; p < segments; ++p) sink(cache.land[p], cache.cell[p], in_factor * r[p]);

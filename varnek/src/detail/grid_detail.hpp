@@ -17,15 +17,4 @@ inline std::vector<double> equally_spaced(double lo, double hi, int n) {
     return w;
 }
 
-// Centres and lengths of the cells from the boundaries b.
-inline void set_centres_and_lengths(Grid& grid) {
-    const std::size_t cells = grid.b.size() - 1;
-    grid.c.resize(cells);
-    grid.d.resize(cells);
-    for (std::size_t k = 0; k < cells; ++k) {
-        grid.c[k] = 0.5 * (grid.b[k + 1] + grid.b[k]);
-        grid.d[k] = grid.b[k + 1] - grid.b[k];
-    }
-}
-
 }  // namespace varnek::detail

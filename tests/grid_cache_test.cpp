@@ -41,7 +41,7 @@ TEST(GridCache, ExcitationSegmentsLandThresholdBelow) {
     ASSERT_GT(segments.size(), 0u);
     EXPECT_TRUE(exc.grid_cache().idle_cell.empty());  // a cross-section all the way up
     EXPECT_EQ(segments.front().lower, 10 + 1e-10);
-    EXPECT_EQ(segments.back().upper, grid.b().back() - 1e-9);
+    EXPECT_EQ(segments.back().upper, grid.boundaries().back() - 1e-9);
     for (std::size_t p = 0; p < segments.size(); ++p) {
         const double mid = 0.5 * (segments[p].lower + segments[p].upper);
         EXPECT_EQ(segments[p].cell, grid.cell(mid));
@@ -129,7 +129,7 @@ TEST(GridCache, ThresholdAboveTheGridGivesNoSegments) {
     high.prepare_for(grid);
     EXPECT_EQ(high.grid_cache().size(), 0u);
     EXPECT_TRUE(high.grid_cache().idle_cell.empty());
-    EXPECT_TRUE(high.scatterings(std::vector<double>(500, -1.0), grid->c()).empty());
+    EXPECT_TRUE(high.scatterings(std::vector<double>(500, -1.0), grid->centres()).empty());
     auto solver = toy_solver();
     EXPECT_EQ(solver->rate(solver->maxwell(1.0), high), 0.0);
 }

@@ -28,9 +28,9 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 // implementation digit for digit, the top one included (library pow, not w*w).
 TEST(QuadraticGrid, PipelineGridBoundariesAndCentresAreExact) {
     const QuadraticGrid grid(1e-10, 100, 500);
-    ASSERT_EQ(grid.n(), 500);
-    ASSERT_EQ(grid.b().size(), 501u);
-    ASSERT_EQ(grid.c().size(), 500u);
+    ASSERT_EQ(grid.cell_count(), 500);
+    ASSERT_EQ(grid.boundaries().size(), 501u);
+    ASSERT_EQ(grid.centres().size(), 500u);
     ASSERT_EQ(grid.d32().size(), 500u);
 
     const std::vector<double> b_first = {1e-10, 0.0004000000999995999, 0.0016000000999983996,
@@ -41,12 +41,12 @@ TEST(QuadraticGrid, PipelineGridBoundariesAndCentresAreExact) {
                                          0.0026000000999973996};
     const std::vector<double> c_last = {99.00260000000097, 99.40100000000058, 99.80020000000019};
     for (std::size_t k = 0; k < 5; ++k) {
-        EXPECT_EQ(grid.b()[k], b_first[k]) << "b_" << k;
-        EXPECT_EQ(grid.b()[496 + k], b_last[k]) << "b_" << 496 + k;
+        EXPECT_EQ(grid.boundaries()[k], b_first[k]) << "b_" << k;
+        EXPECT_EQ(grid.boundaries()[496 + k], b_last[k]) << "b_" << 496 + k;
     }
     for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(grid.c()[k], c_first[k]) << "c_" << k;
-        EXPECT_EQ(grid.c()[497 + k], c_last[k]) << "c_" << 497 + k;
+        EXPECT_EQ(grid.centres()[k], c_first[k]) << "c_" << k;
+        EXPECT_EQ(grid.centres()[497 + k], c_last[k]) << "c_" << 497 + k;
     }
     EXPECT_EQ(grid.cell(100), 500);  // one past the last cell: no range check
     EXPECT_EQ(grid.cell(50), 353);   // sqrt(50/100) * 500 = 353.55
@@ -54,16 +54,16 @@ TEST(QuadraticGrid, PipelineGridBoundariesAndCentresAreExact) {
 
 TEST(QuadraticGrid, CellLengthsGrowLinearly) {
     const QuadraticGrid grid(0, 10, 100);
-    for (int k = 0; k < grid.n(); ++k) {
-        EXPECT_NEAR(grid.d()[k], (2 * k + 1) * 10.0 / (100.0 * 100.0), 1e-13) << k;
-        EXPECT_NEAR(grid.d32()[k], std::pow(grid.b()[k + 1], 1.5) - std::pow(grid.b()[k], 1.5), 1e-12);
+    for (int k = 0; k < grid.cell_count(); ++k) {
+        EXPECT_NEAR(grid.lengths()[k], (2 * k + 1) * 10.0 / (100.0 * 100.0), 1e-13) << k;
+        EXPECT_NEAR(grid.d32()[k], std::pow(grid.boundaries()[k + 1], 1.5) - std::pow(grid.boundaries()[k], 1.5), 1e-12);
     }
 }
 
 TEST(LinearGrid, EqualCellsAndTruncatingCell) {
     const LinearGrid grid(0, 60, 400);
-    for (int k = 0; k < grid.n(); ++k) EXPECT_NEAR(grid.d()[k], 0.15, 1e-12) << k;
-    EXPECT_EQ(grid.b().back(), 60.0);
+    for (int k = 0; k < grid.cell_count(); ++k) EXPECT_NEAR(grid.lengths()[k], 0.15, 1e-12) << k;
+    EXPECT_EQ(grid.boundaries().back(), 60.0);
     EXPECT_EQ(grid.cell(60), 400);
     EXPECT_EQ(grid.cell(0.16), 1);
     EXPECT_EQ(grid.cell(-0.01), 0);  // truncation toward zero, not floor
@@ -74,10 +74,10 @@ TEST(GeometricGrid, EachCellIsRTimesTheOneBelow) {
     for (const double r : {1.1, 1.05, 0.9}) {
         const GeometricGrid grid(1, 30, 40, r);
         EXPECT_NEAR(grid.df(), 1.0, 1e-12) << "r=" << r;
-        EXPECT_NEAR(grid.b().front(), 1.0, 1e-12);
-        EXPECT_NEAR(grid.b().back(), 30.0, 1e-12);
-        for (int k = 0; k + 1 < grid.n(); ++k) {
-            EXPECT_NEAR(grid.d()[k + 1] / grid.d()[k], r, 1e-9) << "r=" << r << " k=" << k;
+        EXPECT_NEAR(grid.boundaries().front(), 1.0, 1e-12);
+        EXPECT_NEAR(grid.boundaries().back(), 30.0, 1e-12);
+        for (int k = 0; k + 1 < grid.cell_count(); ++k) {
+            EXPECT_NEAR(grid.lengths()[k + 1] / grid.lengths()[k], r, 1e-9) << "r=" << r << " k=" << k;
         }
     }
     EXPECT_EQ(GeometricGrid(0, 10, 20).r(), 1.1);
@@ -88,11 +88,11 @@ TEST(LogGrid, MappedVariableRunsFromLogSToLogSPlusRange) {
     EXPECT_EQ(grid.s(), 10.0);
     EXPECT_EQ(grid.fx0(), std::log(10.0));
     EXPECT_EQ(grid.fx1(), std::log(60.0));
-    EXPECT_NEAR(grid.b().front(), 0.0, 1e-13);  // exp(ln 10) - 10, not exactly 0
-    EXPECT_NEAR(grid.b().back(), 50.0, 1e-12);
-    for (int k = 0; k + 1 < grid.n(); ++k) {
-        EXPECT_NEAR((grid.b()[k + 2] + 10) / (grid.b()[k + 1] + 10),
-                    (grid.b()[k + 1] + 10) / (grid.b()[k] + 10), 1e-12);
+    EXPECT_NEAR(grid.boundaries().front(), 0.0, 1e-13);  // exp(ln 10) - 10, not exactly 0
+    EXPECT_NEAR(grid.boundaries().back(), 50.0, 1e-12);
+    for (int k = 0; k + 1 < grid.cell_count(); ++k) {
+        EXPECT_NEAR((grid.boundaries()[k + 2] + 10) / (grid.boundaries()[k + 1] + 10),
+                    (grid.boundaries()[k + 1] + 10) / (grid.boundaries()[k] + 10), 1e-12);
     }
 }
 
@@ -128,16 +128,16 @@ TEST(Mkgrid, NamesBuildTheirKinds) {
     for (const auto& row : rows) {
         const auto built = mkgrid(row.kind, 0, 10, 100);
         EXPECT_EQ(typeid(*built), typeid(*row.expected)) << row.kind;
-        EXPECT_EQ(built->b(), row.expected->b()) << row.kind;
+        EXPECT_EQ(built->boundaries(), row.expected->boundaries()) << row.kind;
         EXPECT_NE(built.get(), mkgrid(row.kind, 0, 10, 100).get()) << "a new grid per call";
     }
 }
 
 TEST(Mkgrid, ParameterReachesGeometricAndLogGrids) {
     const auto geometric = mkgrid("geo", 0, 10, 50, 1.2);
-    EXPECT_EQ(geometric->b(), GeometricGrid(0, 10, 50, 1.2).b());
+    EXPECT_EQ(geometric->boundaries(), GeometricGrid(0, 10, 50, 1.2).boundaries());
     const auto logarithmic = mkgrid("log", 0, 10, 50, 2.0);
-    EXPECT_EQ(logarithmic->b(), LogGrid(0, 10, 50, 2.0).b());
+    EXPECT_EQ(logarithmic->boundaries(), LogGrid(0, 10, 50, 2.0).boundaries());
     EXPECT_EQ(failure_message([] { mkgrid("quad", 0, 10, 50, 2.0); }),
               "Grid kind 'quad' takes no parameter");
 }
@@ -158,7 +158,7 @@ namespace {
 // An EEDF that is linear in energy, sampled at the centres of a grid.
 std::vector<double> linear_eedf(const Grid& grid, double slope, double offset) {
     std::vector<double> f;
-    for (const double c : grid.c()) f.push_back(offset + slope * c);
+    for (const double c : grid.centres()) f.push_back(offset + slope * c);
     return f;
 }
 
@@ -169,8 +169,8 @@ TEST(Interpolate, LinearEedfIsReproducedInsideAndZeroBeyondTheSourceRange) {
     const LinearGrid target(0, 20, 40);  // centres 0.25 .. 19.75
     const std::vector<double> values = target.interpolate(linear_eedf(source, 2.0, 1.0), source);
     ASSERT_EQ(values.size(), 40u);
-    for (int k = 0; k < target.n(); ++k) {
-        const double c = target.c()[k];
+    for (int k = 0; k < target.cell_count(); ++k) {
+        const double c = target.centres()[k];
         double expected = 0.0;
         if (c < 0.5) expected = 2.0;              // held flat at f_0 below the first centre
         else if (c <= 9.5) expected = 1.0 + 2.0 * c;
@@ -188,15 +188,15 @@ TEST(Interpolate, LaterCallsUseTheirOwnEedfAndSourceGrid) {
     const LinearGrid source(0, 10, 10);
     const auto first = target.interpolate(linear_eedf(source, 1.0, 0.0), source);
     const auto second = target.interpolate(linear_eedf(source, -1.0, 20.0), source);
-    for (int k = 0; k < target.n(); ++k) {
-        EXPECT_NEAR(first[k], std::clamp(target.c()[k], 0.5, 9.5), 1e-12);
-        EXPECT_NEAR(second[k], 20.0 - std::clamp(target.c()[k], 0.5, 9.5), 1e-12);
+    for (int k = 0; k < target.cell_count(); ++k) {
+        EXPECT_NEAR(first[k], std::clamp(target.centres()[k], 0.5, 9.5), 1e-12);
+        EXPECT_NEAR(second[k], 20.0 - std::clamp(target.centres()[k], 0.5, 9.5), 1e-12);
     }
 
     const QuadraticGrid other_source(0, 5, 10);  // ends at 5 eV: 0 above it
     const auto third = target.interpolate(std::vector<double>(10, 3.0), other_source);
-    for (int k = 0; k < target.n(); ++k) {
-        EXPECT_EQ(third[k], target.c()[k] <= 5.0 ? 3.0 : 0.0) << target.c()[k];
+    for (int k = 0; k < target.cell_count(); ++k) {
+        EXPECT_EQ(third[k], target.centres()[k] <= 5.0 ? 3.0 : 0.0) << target.centres()[k];
     }
     // Back to the first EEDF on the first grid.
     EXPECT_EQ(target.interpolate(linear_eedf(source, 1.0, 0.0), source), first);
@@ -215,14 +215,14 @@ TEST(AutomaticGrid, BoundariesSplitThePopulationIntoEqualShares) {
     const LinearGrid source(0, 2, 2);
     const std::vector<double> f0 = {1.0 / source.d32()[0], 3.0 / source.d32()[1]};
     const AutomaticGrid grid(source, f0);
-    EXPECT_EQ(grid.n(), 2);
+    EXPECT_EQ(grid.cell_count(), 2);
     EXPECT_EQ(grid.x0(), 0.0);
     EXPECT_EQ(grid.x1(), 2.0);
-    ASSERT_EQ(grid.b().size(), 3u);
-    EXPECT_EQ(grid.b()[0], 0.0);
-    EXPECT_NEAR(grid.b()[1], 1.0 + 1.0 / 3.0, 1e-12);
-    EXPECT_NEAR(grid.b()[2], 2.0, 1e-12);
-    EXPECT_EQ(grid.d()[0], grid.b()[1] - grid.b()[0]);
+    ASSERT_EQ(grid.boundaries().size(), 3u);
+    EXPECT_EQ(grid.boundaries()[0], 0.0);
+    EXPECT_NEAR(grid.boundaries()[1], 1.0 + 1.0 / 3.0, 1e-12);
+    EXPECT_NEAR(grid.boundaries()[2], 2.0, 1e-12);
+    EXPECT_EQ(grid.lengths()[0], grid.boundaries()[1] - grid.boundaries()[0]);
     EXPECT_TRUE(grid.d32().empty());  // no mapping, no mapped fields
 }
 
@@ -231,7 +231,7 @@ TEST(AutomaticGrid, EqualWeightsKeepTheSourceBoundaries) {
     std::vector<double> f0;
     for (const double d32 : source.d32()) f0.push_back(1.0 / d32);
     const AutomaticGrid grid(source, f0, 0.5);  // delta has no effect
-    for (std::size_t k = 0; k < grid.b().size(); ++k) EXPECT_NEAR(grid.b()[k], source.b()[k], 1e-12);
+    for (std::size_t k = 0; k < grid.boundaries().size(); ++k) EXPECT_NEAR(grid.boundaries()[k], source.boundaries()[k], 1e-12);
 }
 
 TEST(AutomaticGrid, RefusesCellsWithoutPositivePopulation) {

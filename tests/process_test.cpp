@@ -111,12 +111,12 @@ TEST(Process, ScattersOnlyOnTheGridItWasPreparedFor) {
     const auto grid = std::make_shared<const LinearGrid>(0.0, 20.0, 40);
     const std::vector<double> flat(40, 0.0);
     const Process excitation(record("EXCITATION", "N2", "N2*", {{2.0, 0.0}, {20.0, 1e-20}}, {.threshold = 2.0}));
-    EXPECT_EQ(failure_message([&] { excitation.scatterings(flat, grid->c()); }),
+    EXPECT_EQ(failure_message([&] { excitation.scatterings(flat, grid->centres()); }),
               "The grid cache of process {EXCITATION: N2 -> N2*} was never built");
     excitation.prepare_for(grid);
     EXPECT_EQ(excitation.cached_grid(), grid);
     EXPECT_GT(excitation.grid_cache().size(), 0u);
-    EXPECT_EQ(excitation.scatterings(flat, grid->c()).size(), excitation.grid_cache().size());
+    EXPECT_EQ(excitation.scatterings(flat, grid->centres()).size(), excitation.grid_cache().size());
 
     const Process weighted(record("WEIGHTED_ELASTIC", "N2", std::nullopt, {{0.0, 1.0}, {1.0, 1.0}}));
     EXPECT_EQ(failure_message([&] { weighted.prepare_for(grid); }),
@@ -139,9 +139,9 @@ TEST(Process, CellShapeMirrorsTheLogSlope) {
     mirrored.prepare_for(grid);
     own.prepare_for(grid);
     const std::vector<double> falling(40, -0.7), rising(40, 0.7), flat(40, 0.0);
-    EXPECT_EQ(own.scatterings(falling, grid->c()), mirrored.scatterings(rising, grid->c()));
-    EXPECT_NE(own.scatterings(falling, grid->c()), mirrored.scatterings(falling, grid->c()));
-    EXPECT_EQ(own.scatterings(flat, grid->c()), mirrored.scatterings(flat, grid->c()));
+    EXPECT_EQ(own.scatterings(falling, grid->centres()), mirrored.scatterings(rising, grid->centres()));
+    EXPECT_NE(own.scatterings(falling, grid->centres()), mirrored.scatterings(falling, grid->centres()));
+    EXPECT_EQ(own.scatterings(flat, grid->centres()), mirrored.scatterings(flat, grid->centres()));
 }
 
 TEST(Process, FactorsByKind) {

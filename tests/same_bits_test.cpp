@@ -119,7 +119,7 @@ TEST(SameBits, SharedBoundaryExponentialsAsEachSegmentOnItsOwn) {
             for (const auto& process : target->everything()) {
                 ++shapes[process->cell_shape() == CellShape::own_slope];
                 ends.integrals(*process, fast);
-                const std::vector<double> plain = process->scatterings(g, grid->c());
+                const std::vector<double> plain = process->scatterings(g, grid->centres());
                 ASSERT_EQ(plain.size(), process->grid_cache().size());
                 ASSERT_GE(fast.size(), plain.size());
                 for (std::size_t p = 0; p < plain.size(); ++p)
@@ -199,13 +199,13 @@ TEST(SameBits, GridSamplesAsTheCrossSectionAtEachEnergy) {
         for (const auto& process : target->everything()) {
             for (const Grid* on : {static_cast<const Grid*>(grid.get()), static_cast<const Grid*>(&other)}) {
                 const std::span<const double> b = sigma_at_boundaries(*process, *on, scratch);
-                ASSERT_EQ(b.size(), on->b().size());
+                ASSERT_EQ(b.size(), on->boundaries().size());
                 for (std::size_t k = 0; k < b.size(); ++k)
-                    ASSERT_EQ(bits(b[k]), bits(process->interp()(on->b()[k]))) << process->display() << " b " << k;
+                    ASSERT_EQ(bits(b[k]), bits(process->interp()(on->boundaries()[k]))) << process->display() << " b " << k;
                 const std::span<const double> c = sigma_at_centres(*process, *on, scratch);
-                ASSERT_EQ(c.size(), on->c().size());
+                ASSERT_EQ(c.size(), on->centres().size());
                 for (std::size_t k = 0; k < c.size(); ++k)
-                    ASSERT_EQ(bits(c[k]), bits(process->interp()(on->c()[k]))) << process->display() << " c " << k;
+                    ASSERT_EQ(bits(c[k]), bits(process->interp()(on->centres()[k]))) << process->display() << " c " << k;
             }
             // The shared samples stay where they are: a second point reads the same storage.
             EXPECT_EQ(sigma_at_boundaries(*process, *grid, scratch).data(),
@@ -235,7 +235,7 @@ TEST(SameBits, GridCacheAsThePlainSegmentation) {
         const Process process(record);
         process.prepare_for(grid);
 
-        const std::vector<double>& b = grid->b();
+        const std::vector<double>& b = grid->boundaries();
         const double shift = *process.shift_factor();
         std::vector<double> shifted, nodes;
         for (const double bk : b)
@@ -259,7 +259,7 @@ TEST(SameBits, GridCacheAsThePlainSegmentation) {
             if ((a * ue - e * ua) / (a - e) == 0.0 && (ua - ue) / (a - e) == 0.0) continue;  // no cross-section
             cells.emplace_back(i, j);
             P[static_cast<std::size_t>(j)] += GAMMA * int_linexp0(a, e, ua, ue, g[static_cast<std::size_t>(j)],
-                                                                 grid->c()[static_cast<std::size_t>(j)]);
+                                                                 grid->centres()[static_cast<std::size_t>(j)]);
         }
         double rate = 0.0;
         for (std::size_t l = 0; l < f.size(); ++l) rate += f[l] * P[l];

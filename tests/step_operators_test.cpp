@@ -21,14 +21,14 @@ TEST(StepPattern, MadeOncePerSetOfProcesses) {
     StepPatterns patterns;
     const Reactions both = reactions_of(set.targets(), {0.6, 0.4});
     const Reactions only_x = reactions_of(set.targets(), {1.0, 0.0});
-    const auto kept = patterns.of(grid->n(), both.inelastic);
+    const auto kept = patterns.of(grid->cell_count(), both.inelastic);
     // Other densities, the same processes: the same pattern.
-    EXPECT_EQ(patterns.of(grid->n(), reactions_of(set.targets(), {0.1, 0.9}).inelastic), kept);
-    const auto without_y = patterns.of(grid->n(), only_x.inelastic);
+    EXPECT_EQ(patterns.of(grid->cell_count(), reactions_of(set.targets(), {0.1, 0.9}).inelastic), kept);
+    const auto without_y = patterns.of(grid->cell_count(), only_x.inelastic);
     EXPECT_NE(without_y, kept);
     EXPECT_NE(without_y->row_end, kept->row_end);  // Y's excitation lands electrons 3 eV lower
     for (const auto& [reactions, made] : {std::pair{&both, kept}, std::pair{&only_x, without_y}}) {
-        const StepPattern plain = step_pattern(grid->n(), reactions->inelastic);
+        const StepPattern plain = step_pattern(grid->cell_count(), reactions->inelastic);
         EXPECT_EQ(made->row_begin, plain.row_begin);
         EXPECT_EQ(made->row_end, plain.row_end);
         EXPECT_EQ(made->room, plain.room);

@@ -194,7 +194,7 @@ std::vector<ProcessDescription> Calculator::processes() const {
     return described;
 }
 
-std::vector<double> Calculator::energy_grid() const { return prepared_->grid->c(); }
+std::vector<double> Calculator::energy_grid() const { return prepared_->grid->centres(); }
 
 PointResult Calculator::compute(const OperatingPoint& point) const {
     std::vector<std::string> warnings;
@@ -247,7 +247,7 @@ PointResult Calculator::solve_from(const OperatingPoint& point, const StartingEe
     for (std::size_t k = 0; k < d.signatures.size(); ++k)
         result.rates.push_back({d.signatures.signature(k), rates.value(k),
                                 d.signatures.process(k).threshold().value_or(0.0) * rates.value(k)});
-    result.energy = grid.c();
+    result.energy = grid.centres();
     result.eedf = std::move(steady.f);
     return result;
 }
@@ -278,7 +278,7 @@ PointResult Calculator::solve_with_physics(const OperatingPoint& point) const {
     result.rates.reserve(index.size());
     for (std::size_t k = 0; k < index.size(); ++k)
         result.rates.push_back({index.signature(k), rates.value(k), solution.losses[k]});
-    result.energy = solution.on_grid->grid()->c();
+    result.energy = solution.on_grid->grid()->centres();
     result.eedf = std::move(solution.steady.f);
     return result;
 }

@@ -20,10 +20,10 @@ void require_physical(const varnek::Grid& grid, const SteadyState& s, const std:
                       const std::vector<std::string>& rate_signatures) {
     for (std::size_t k = 0; k < s.f.size(); ++k)
         if (!(s.f[k] >= 0) || !std::isfinite(s.f[k]))
-            unphysical("the EEDF is " + number(s.f[k]) + " at " + number(grid.c()[k]) + " eV");
+            unphysical("the EEDF is " + number(s.f[k]) + " at " + number(grid.centres()[k]) + " eV");
     const double integral = varnek::norm(grid, s.f);
     if (!(std::fabs(integral - 1) <= 1e-6)) unphysical("the EEDF is not normalised (its integral is " + number(integral) + ")");
-    const double top = grid.b().back();
+    const double top = grid.boundaries().back();
     if (!(s.mean_energy > 0)) unphysical("mean_energy_eV is not positive (" + number(s.mean_energy) + ")");
     if (!(s.mean_energy <= 0.5 * top))
         unphysical("mean_energy_eV (" + number(s.mean_energy) + ") is not well below the top of the energy grid (" +

@@ -17,8 +17,8 @@ namespace {
 // close to exponential from cell to cell) and dF/deps as their difference.
 double elastic_loss(const varnek::Grid& grid, const varnek::BoundaryCoefficients& c, const varnek::Eedf& f) {
     double loss = 0.0;
-    for (std::size_t k = 1; k + 1 < grid.b().size(); ++k) {
-        const double h = grid.c()[k] - grid.c()[k - 1];
+    for (std::size_t k = 1; k + 1 < grid.boundaries().size(); ++k) {
+        const double h = grid.centres()[k] - grid.centres()[k - 1];
         const double at_boundary = f[k - 1] > 0 && f[k] > 0 ? std::sqrt(f[k - 1] * f[k]) : 0.5 * (f[k - 1] + f[k]);
         const double slope = (f[k] - f[k - 1]) / h;
         // Over the boundary's share of the energy axis, from centre to centre.
@@ -44,8 +44,8 @@ EnergyFlows power_balance(const varnek::EedfProblem& problem, const varnek::Eedf
     const std::vector<double> rates = varnek::rate_coefficients(grid, f, g, processes);
     // The energy attached electrons take away: each attachment's rate
     // weighted by the energy of the cells it takes them from.
-    std::vector<double> energy_weighted(grid.c().size());
-    for (std::size_t k = 0; k < energy_weighted.size(); ++k) energy_weighted[k] = grid.c()[k] * f[k];
+    std::vector<double> energy_weighted(grid.centres().size());
+    for (std::size_t k = 0; k < energy_weighted.size(); ++k) energy_weighted[k] = grid.centres()[k] * f[k];
     p.per_reaction.reserve(inelastic.size());
     for (std::size_t k = 0; k < inelastic.size(); ++k) {
         const varnek::Reaction& r = inelastic[k];

@@ -11,7 +11,7 @@ std::optional<varnek::Eedf> start_on(const varnek::Grid& grid, const StartingEed
     if (e.size() != f.size() || e.size() < 2) return std::nullopt;
     if (!varnek::all_finite(e) || !varnek::all_finite(f)) return std::nullopt;
     if (std::none_of(f.begin(), f.end(), [](double v) { return v > 0; })) return std::nullopt;
-    if (e == grid.c()) return f;
+    if (e == grid.centres()) return f;
     if (!std::is_sorted(e.begin(), e.end(), std::less_equal<>())) return std::nullopt;  // not strictly increasing
     return varnek::carried_over(f, e, grid);
 }

@@ -49,7 +49,7 @@ varnek::EedfProblem eedf_problem(const std::shared_ptr<const varnek::Grid>& grid
                                  varnek::GrowthForm growth) {
     const double kT = tgas_k * varnek::KB / varnek::ELECTRONVOLT;
     const double EN = en_td * varnek::TOWNSEND;
-    std::shared_ptr<const varnek::StepPattern> pattern = patterns.of(grid->n(), reactions.inelastic);
+    std::shared_ptr<const varnek::StepPattern> pattern = patterns.of(grid->cell_count(), reactions.inelastic);
     return varnek::EedfProblem(grid, std::move(reactions), kT, EN, std::move(pattern), growth);
 }
 

@@ -144,7 +144,7 @@ SwarmResult SwarmCalculator::Prepared::solve_model(const SwarmPoint& point, cons
     result.rates.reserve(rates.size());
     for (std::size_t k = 0; k < rates.size(); ++k)
         result.rates.push_back({signatures.signature(k), rates[k], processes[k]->threshold().value_or(0.0) * rates[k]});
-    result.energy = grid->c();
+    result.energy = grid->centres();
     result.eedf = std::move(steady.f);
     return result;
 }
@@ -161,7 +161,7 @@ SwarmResult SwarmCalculator::Prepared::solve_physics(const SwarmPoint& point) co
     result.rates.reserve(solution.rates.size());
     for (std::size_t k = 0; k < solution.rates.size(); ++k)
         result.rates.push_back({signatures[k], solution.rates[k], solution.losses[k]});
-    result.energy = solution.on_grid->grid()->c();
+    result.energy = solution.on_grid->grid()->centres();
     result.eedf = std::move(solution.steady.f);
     return result;
 }

@@ -23,7 +23,7 @@ namespace {
 // with an empty or negative cell the cumulative population stops rising and
 // a boundary would have no defined position, so such an EEDF is refused.
 AutomaticGrid::AutomaticGrid(const Grid& grid, const std::vector<double>& f0, double /*delta*/) {
-    if (grid.d32().size() != grid.b().size() - 1) {
+    if (grid.d32().size() != grid.boundaries().size() - 1) {
         throw support::Failure("An automatic grid must be built from a grid with an energy mapping");
     }
     if (f0.size() != grid.d32().size()) {
@@ -32,7 +32,7 @@ AutomaticGrid::AutomaticGrid(const Grid& grid, const std::vector<double>& f0, do
                       " values");
     }
 
-    std::vector<double> cumulative(grid.b().size());
+    std::vector<double> cumulative(grid.boundaries().size());
     cumulative[0] = 0.0;
     for (std::size_t k = 0; k < f0.size(); ++k) {
         const double weight = grid.d32()[k] * f0[k];
@@ -49,10 +49,10 @@ AutomaticGrid::AutomaticGrid(const Grid& grid, const std::vector<double>& f0, do
     }
     for (double& share : cumulative) share /= total;
 
-    const std::vector<double> targets = detail::equally_spaced(0.0, 1.0, grid.n());
+    const std::vector<double> targets = detail::equally_spaced(0.0, 1.0, grid.cell_count());
     std::vector<double> boundaries(targets.size());
     for (std::size_t k = 0; k < targets.size(); ++k) {
-        boundaries[k] = detail::piecewise_linear(cumulative, grid.b(), targets[k]);
+        boundaries[k] = detail::piecewise_linear(cumulative, grid.boundaries(), targets[k]);
     }
     construct_from_boundaries(grid.x0(), grid.x1(), std::move(boundaries));
 }

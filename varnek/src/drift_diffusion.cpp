@@ -14,7 +14,7 @@
 namespace varnek {
 
 BoundaryCoefficients boundary_coefficients(const Grid& grid, const Reactions& reactions, double kT, double EN) {
-    const std::vector<double>& benergy = grid.b();
+    const std::vector<double>& benergy = grid.boundaries();
     const std::size_t nb = benergy.size();
     BoundaryCoefficients c;
     c.sigma_eps.assign(nb, 0.0);
@@ -103,7 +103,7 @@ Tridiagonal scharf_gummel(const Grid& grid, const std::vector<double>& W, const 
                           const std::vector<double>& G) {
     std::vector<double> a0, a1;
     Tridiagonal A;
-    detail::scharf_gummel_into(grid.c(), W, DA, DB, sigma_tilde, G, a0, a1, A);
+    detail::scharf_gummel_into(grid.centres(), W, DA, DB, sigma_tilde, G, a0, a1, A);
     return A;
 }
 

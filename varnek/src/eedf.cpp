@@ -12,8 +12,8 @@ namespace varnek {
 
 Eedf maxwell(const Grid& grid, double kT) {
     const double factor = (2 * std::sqrt(1 / std::numbers::pi)) * support::lib_pow(kT, -1.5);
-    Eedf f(grid.c().size());
-    for (std::size_t k = 0; k < f.size(); ++k) f[k] = factor * std::exp(-grid.c()[k] / kT);
+    Eedf f(grid.centres().size());
+    for (std::size_t k = 0; k < f.size(); ++k) f[k] = factor * std::exp(-grid.centres()[k] / kT);
     return f;
 }
 
@@ -25,7 +25,7 @@ std::vector<double> log_slopes(const Grid& grid, const Eedf& F0) {
 
 void log_slopes(const Grid& grid, const Eedf& F0, std::vector<double>& g) {
     const int n = static_cast<int>(F0.size());
-    const std::vector<double>& c = grid.c();
+    const std::vector<double>& c = grid.centres();
     g.resize(F0.size());
     // The ends repeat their neighbour: one-sided slopes there.
     auto at = [n](int k) { return static_cast<std::size_t>(std::clamp(k, 0, n - 1)); };
@@ -35,8 +35,8 @@ void log_slopes(const Grid& grid, const Eedf& F0, std::vector<double>& g) {
 
 double norm(const Grid& grid, const std::vector<double>& f) {
     std::vector<double> y(f.size());
-    for (std::size_t k = 0; k < f.size(); ++k) y[k] = f[k] * std::sqrt(grid.c()[k]);
-    return simpson(y, grid.c());
+    for (std::size_t k = 0; k < f.size(); ++k) y[k] = f[k] * std::sqrt(grid.centres()[k]);
+    return simpson(y, grid.centres());
 }
 
 Eedf normalized(const Grid& grid, const Eedf& f) {
@@ -47,7 +47,7 @@ Eedf normalized(const Grid& grid, const Eedf& f) {
 }
 
 double mean_energy(const Grid& grid, const Eedf& F0) {
-    const std::vector<double>& b = grid.b();
+    const std::vector<double>& b = grid.boundaries();
     double sum = 0.0;
     for (std::size_t k = 0; k < F0.size(); ++k)
         sum += (0.4 * F0[k]) * (support::lib_pow(b[k + 1], 2.5) - support::lib_pow(b[k], 2.5));
@@ -55,11 +55,11 @@ double mean_energy(const Grid& grid, const Eedf& F0) {
 }
 
 std::vector<double> cell_d32(const Grid& grid) {
-    if (grid.d32().size() + 1 == grid.b().size()) return grid.d32();
+    if (grid.d32().size() + 1 == grid.boundaries().size()) return grid.d32();
     // A grid without a mapping (an automatic grid) does not keep them.
-    std::vector<double> d32(grid.b().size() - 1);
+    std::vector<double> d32(grid.boundaries().size() - 1);
     for (std::size_t k = 0; k < d32.size(); ++k)
-        d32[k] = support::lib_pow(grid.b()[k + 1], 1.5) - support::lib_pow(grid.b()[k], 1.5);
+        d32[k] = support::lib_pow(grid.boundaries()[k + 1], 1.5) - support::lib_pow(grid.boundaries()[k], 1.5);
     return d32;
 }
 
@@ -67,7 +67,7 @@ bool all_finite(const Eedf& f) {
     return std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); });
 }
 
-Eedf carried_over(const Eedf& f, const Grid& from, const Grid& to) { return carried_over(f, from.c(), to); }
+Eedf carried_over(const Eedf& f, const Grid& from, const Grid& to) { return carried_over(f, from.centres(), to); }
 
 Eedf carried_over(const Eedf& f, const std::vector<double>& c, const Grid& to) {
     const std::size_t n = f.size();
@@ -77,10 +77,10 @@ Eedf carried_over(const Eedf& f, const std::vector<double>& c, const Grid& to) {
     std::vector<double> lnf(n);
     for (std::size_t k = 0; k < n; ++k) lnf[k] = std::log(std::max(f[k], floor));
     const double last_slope = n > 1 ? std::min(0.0, (lnf[n - 1] - lnf[n - 2]) / (c[n - 1] - c[n - 2])) : 0.0;
-    Eedf out(to.c().size());
+    Eedf out(to.centres().size());
     std::size_t k = 0;
     for (std::size_t j = 0; j < out.size(); ++j) {
-        const double e = to.c()[j];
+        const double e = to.centres()[j];
         if (e <= c.front()) {
             out[j] = std::exp(lnf.front());
             continue;

@@ -17,16 +17,16 @@ EedfProblem::EedfProblem(std::shared_ptr<const Grid> grid, Reactions reactions, 
       reactions_(std::move(reactions)),
       coefficients_(std::move(coefficients)),
       d32_(cell_d32(*grid_)),
-      centre_rule_(grid_->c()),
+      centre_rule_(grid_->centres()),
       pattern_(std::move(pattern)),
       growth_(growth) {
     for (const std::vector<Reaction>* list : {&reactions_.inelastic, &reactions_.growth})
         for (const Reaction& r : *list) check_grid_cache(*r.process, *grid_);
-    sqrt_b_.resize(grid_->b().size());
-    for (std::size_t k = 0; k < sqrt_b_.size(); ++k) sqrt_b_[k] = std::sqrt(grid_->b()[k]);
-    sqrt_c_.resize(grid_->c().size());
-    for (std::size_t k = 0; k < sqrt_c_.size(); ++k) sqrt_c_[k] = std::sqrt(grid_->c()[k]);
-    if (!pattern_) pattern_ = std::make_shared<const StepPattern>(step_pattern(grid_->n(), reactions_.inelastic));
+    sqrt_b_.resize(grid_->boundaries().size());
+    for (std::size_t k = 0; k < sqrt_b_.size(); ++k) sqrt_b_[k] = std::sqrt(grid_->boundaries()[k]);
+    sqrt_c_.resize(grid_->centres().size());
+    for (std::size_t k = 0; k < sqrt_c_.size(); ++k) sqrt_c_[k] = std::sqrt(grid_->centres()[k]);
+    if (!pattern_) pattern_ = std::make_shared<const StepPattern>(step_pattern(grid_->cell_count(), reactions_.inelastic));
 }
 
 double EedfProblem::norm(const std::vector<double>& f, std::vector<double>& y) const {

@@ -92,7 +92,7 @@ void EedfProblem::step(double delta, Workspace& ws) const {
         const double nu = detail::sum_in_order(ws.q_times_f);
         drift_diffusion(nu, ws);
         if (decay_explicit(nu)) decay_on_right(f0, delta, ws);
-        const int n = grid_->n();
+        const int n = grid_->cell_count();
         for (int l = 0; l < n; ++l) {
             double* row = M.row(l);
             double gain = 0.0;
@@ -126,11 +126,11 @@ void EedfProblem::drift_diffusion(double nu, Workspace& ws) const {
     if (decay_explicit(nu)) {
         // The decay term goes to the right-hand side (decay_on_right): A without it.
         ws.no_growth.assign(d32_.size(), 0.0);
-        detail::scharf_gummel_into(grid_->c(), coefficients_.W, coefficients_.DA, coefficients_.DB, ws.sigma_tilde,
+        detail::scharf_gummel_into(grid_->centres(), coefficients_.W, coefficients_.DA, coefficients_.DB, ws.sigma_tilde,
                                    ws.no_growth, ws.flux_below, ws.flux_above, ws.drift_diffusion);
         return;
     }
-    detail::scharf_gummel_into(grid_->c(), coefficients_.W, coefficients_.DA, coefficients_.DB, ws.sigma_tilde,
+    detail::scharf_gummel_into(grid_->centres(), coefficients_.W, coefficients_.DA, coefficients_.DB, ws.sigma_tilde,
                                ws.growth_term, ws.flux_below, ws.flux_above, ws.drift_diffusion);
 }
 
@@ -144,7 +144,7 @@ Eedf EedfProblem::iterate(const Eedf& f0, double delta, Workspace& ws) const {
 std::pair<Tridiagonal, Triplets> EedfProblem::linsystem(const Eedf& F) const {
     Triplets Q = collision_triplets(*grid_, log_slopes(*grid_, F), reactions_.inelastic);
     const double nu = detail::sum_in_order(Q.times(F));
-    const std::vector<double>& benergy = grid_->b();
+    const std::vector<double>& benergy = grid_->boundaries();
     std::vector<double> sigma_tilde(benergy.size());
     for (std::size_t k = 0; k < benergy.size(); ++k)
         sigma_tilde[k] = this->sigma_tilde(coefficients_.sigma_m[k], (nu / std::sqrt(benergy[k])) / GAMMA);

@@ -38,8 +38,8 @@ double* room_for(std::vector<double>& v, std::size_t size) {
 
 void EndExponentials::prepare(const Grid& grid, const std::vector<double>& g) {
     grid_ = &grid;
-    const auto n = static_cast<std::size_t>(grid.n());
-    const std::vector<double>& b = grid.b();
+    const auto n = static_cast<std::size_t>(grid.cell_count());
+    const std::vector<double>& b = grid.boundaries();
     double* x = room_for(x_, 2 * n);
     for (std::size_t j = 0; j < n; ++j) {
         x[j] = b[j];
@@ -51,9 +51,9 @@ void EndExponentials::prepare(const Grid& grid, const std::vector<double>& g) {
 }
 
 void EndExponentials::fill_boundaries(Slopes& s) {
-    const auto n = static_cast<std::size_t>(grid_->n());
-    const std::vector<double>& b = grid_->b();
-    const std::vector<double>& c = grid_->c();
+    const auto n = static_cast<std::size_t>(grid_->cell_count());
+    const std::vector<double>& b = grid_->boundaries();
+    const std::vector<double>& c = grid_->centres();
     double* E = room_for(s.expm1, 2 * n);
     for (std::size_t j = 0; j < n; ++j) {
         E[j] = detail::exp_exponent(s.slope[j], b[j], c[j]);
@@ -73,8 +73,8 @@ void EndExponentials::integrals(const Process& process, std::vector<double>& r, 
     }
     const GridCache& cache = process.grid_cache();
     const double* g = s.slope.data();
-    const double* c = grid_->c().data();
-    const std::size_t own = 2 * static_cast<std::size_t>(grid_->n());
+    const double* c = grid_->centres().data();
+    const std::size_t own = 2 * static_cast<std::size_t>(grid_->cell_count());
     const std::size_t inner = cache.inner.size();
     double* x = room_for(x_, own + inner);
     double* E = room_for(s.expm1, own + inner);

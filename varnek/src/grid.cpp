@@ -26,7 +26,7 @@ public:
         ys_.reserve(f.size() + 2);
         xs_.push_back(other.x0());
         ys_.push_back(f.front());
-        xs_.insert(xs_.end(), other.c().begin(), other.c().end());
+        xs_.insert(xs_.end(), other.centres().begin(), other.centres().end());
         ys_.insert(ys_.end(), f.begin(), f.end());
         xs_.push_back(other.x1());
         ys_.push_back(f.back());
@@ -96,9 +96,9 @@ long Grid::cell(double x) const {
 }
 
 std::vector<double> Grid::interpolate(const std::vector<double>& f, const Grid& other) const {
-    if (f.size() != other.c().size()) {
+    if (f.size() != other.centres().size()) {
         throw support::Failure("Cannot interpolate an EEDF of " + std::to_string(f.size()) +
-                      " values given on a grid of " + std::to_string(other.c().size()) + " cells");
+                      " values given on a grid of " + std::to_string(other.centres().size()) + " cells");
     }
     const EedfInterpolant eedf(other, f);
     std::vector<double> values(c_.size());

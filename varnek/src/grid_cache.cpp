@@ -179,7 +179,7 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
     const std::size_t m = node.size();
     if (m < 2) return cache;
     const std::size_t segments = m - 1;
-    const int n = grid.n();
+    const int n = grid.cell_count();
     work.sigma.resize(m);
     work.c0.resize(segments);
     work.c1.resize(segments);
@@ -193,7 +193,7 @@ GridCache cut_segments(const Grid& grid, const SegmentNodes& nodes, const Interp
     work.inner.resize(2 * segments + 1);
     work.inner_cell.resize(2 * segments + 1);
     const SortedSegments sorted =
-        sort_segments(segments, n, node.data(), grid.b().data(), nodes.boundaries_below.data(),
+        sort_segments(segments, n, node.data(), grid.boundaries().data(), nodes.boundaries_below.data(),
                       nodes.shifted_below.data(), work.c0.data(), work.c1.data(), work.cell.data(), work.land.data(),
                       work.lower.data(), work.upper.data(), work.idle_cell.data(), work.idle_land.data(),
                       work.inner.data(), work.inner_cell.data());
@@ -230,8 +230,8 @@ GridCacheBuilder& GridCacheBuilder::operator=(GridCacheBuilder&&) noexcept = def
 
 GridCache GridCacheBuilder::build(const Grid& grid, double shift, double threshold, const std::vector<double>& table_x,
                                   const Interpolant& sigma) {
-    detail::shifted_boundaries(grid.b(), shift, threshold, work_->shifted);
-    detail::segment_nodes(grid.b(), work_->shifted, table_x, work_->nodes);
+    detail::shifted_boundaries(grid.boundaries(), shift, threshold, work_->shifted);
+    detail::segment_nodes(grid.boundaries(), work_->shifted, table_x, work_->nodes);
     return detail::cut_segments(grid, work_->nodes, sigma, work_->segments);
 }
 

@@ -25,10 +25,10 @@ void GridSamples::fill(const Interpolant& sigma, const Grid& grid) const {
     const std::lock_guard lock(filling_);
     if (filled_.load(std::memory_order_relaxed)) return;
     // A failed evaluation throws and leaves the flag unset: the next call tries again.
-    auto boundaries = storage_for(grid.b().size());
-    auto centres = storage_for(grid.c().size());
-    sigma.at_ascending(grid.b().data(), grid.b().size(), boundaries.get());
-    sigma.at_ascending(grid.c().data(), grid.c().size(), centres.get());
+    auto boundaries = storage_for(grid.boundaries().size());
+    auto centres = storage_for(grid.centres().size());
+    sigma.at_ascending(grid.boundaries().data(), grid.boundaries().size(), boundaries.get());
+    sigma.at_ascending(grid.centres().data(), grid.centres().size(), centres.get());
     boundaries_ = std::move(boundaries);
     centres_ = std::move(centres);
     filled_.store(true, std::memory_order_release);
@@ -36,12 +36,12 @@ void GridSamples::fill(const Interpolant& sigma, const Grid& grid) const {
 
 std::span<const double> GridSamples::at_boundaries(const Interpolant& sigma, const Grid& grid) const {
     fill(sigma, grid);
-    return {boundaries_.get(), grid.b().size()};
+    return {boundaries_.get(), grid.boundaries().size()};
 }
 
 std::span<const double> GridSamples::at_centres(const Interpolant& sigma, const Grid& grid) const {
     fill(sigma, grid);
-    return {centres_.get(), grid.c().size()};
+    return {centres_.get(), grid.centres().size()};
 }
 
 namespace {
@@ -60,11 +60,11 @@ std::span<const double> sampled(const Process& process, const Grid& grid, const 
 }  // namespace
 
 std::span<const double> sigma_at_boundaries(const Process& process, const Grid& grid, std::vector<double>& scratch) {
-    return sampled(process, grid, grid.b(), scratch, true);
+    return sampled(process, grid, grid.boundaries(), scratch, true);
 }
 
 std::span<const double> sigma_at_centres(const Process& process, const Grid& grid, std::vector<double>& scratch) {
-    return sampled(process, grid, grid.c(), scratch, false);
+    return sampled(process, grid, grid.centres(), scratch, false);
 }
 
 }  // namespace varnek

@@ -51,7 +51,7 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, cons
         throw support::Failure("No inelastic process to assemble the collision operator from");
     }
     Triplets q;
-    q.n = grid.n();
+    q.n = grid.cell_count();
     std::vector<double> r;
     // What the segments scatter, with the exponentials at the grid boundaries
     // shared, unless a process's cache was built for another grid.
@@ -64,7 +64,7 @@ Triplets collision_triplets(const Grid& grid, const std::vector<double>& g, cons
             ends.integrals(process, out);
             out.resize(process.grid_cache().size());
         } else {
-            out = process.scatterings(g, grid.c());
+            out = process.scatterings(g, grid.centres());
         }
     };
     detail::for_each_triple(reactions, integrals, r, [&q](int row, int col, double value) {

@@ -51,7 +51,7 @@ double rate_from_integrals(const Eedf& F0, bool finite, const GridCache& cache, 
 
 double rate_coefficient(const Grid& grid, const Eedf& F0, const std::vector<double>& g, const Process& process) {
     check_grid_cache(process, grid);
-    return rate_from_integrals(F0, all_finite(F0), process.grid_cache(), process.scatterings(g, grid.c()));
+    return rate_from_integrals(F0, all_finite(F0), process.grid_cache(), process.scatterings(g, grid.centres()));
 }
 
 std::vector<double> rate_coefficients(const Grid& grid, const Eedf& F0, const std::vector<double>& g,

@@ -10,10 +10,10 @@ BoltzmannSolver::BoltzmannSolver(std::shared_ptr<const Grid> grid) { set_grid(st
 
 void BoltzmannSolver::set_grid(std::shared_ptr<const Grid> grid) {
     grid_ = std::move(grid);
-    benergy = grid_->b();
-    cenergy = grid_->c();
-    denergy = grid_->d();
-    n = grid_->n();
+    benergy = grid_->boundaries();
+    cenergy = grid_->centres();
+    denergy = grid_->lengths();
+    n = grid_->cell_count();
     denergy32 = cell_d32(*grid_);
 }
 

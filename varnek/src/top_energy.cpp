@@ -17,7 +17,7 @@ int rung_at_or_above(double energy) {
 }
 
 TailReach tail_reach(const Grid& grid, const Eedf& f, double precision) {
-    const std::vector<double>& c = grid.c();
+    const std::vector<double>& c = grid.centres();
     const std::size_t n = f.size();
     const double largest = *std::max_element(f.begin(), f.end());
     const double level = precision * largest;

@@ -44,8 +44,8 @@ double EedfProblem::growth_over_gamma(const Eedf& F0, Workspace& ws) const {
 }
 
 double EedfProblem::mobility(const Eedf& F0, double nu) const {
-    const std::vector<double>& benergy = grid_->b();
-    const std::vector<double>& cenergy = grid_->c();
+    const std::vector<double>& benergy = grid_->boundaries();
+    const std::vector<double>& cenergy = grid_->centres();
     const std::vector<double>& sigma_m = coefficients_.sigma_m;
     const std::size_t nb = benergy.size();
     std::vector<double> y(nb, 0.0);
@@ -61,7 +61,7 @@ double EedfProblem::mobility(const Eedf& F0, double nu) const {
 }
 
 double EedfProblem::diffusion(const Eedf& F0, double nu) const {
-    const std::vector<double>& cenergy = grid_->c();
+    const std::vector<double>& cenergy = grid_->centres();
     const std::size_t n = cenergy.size();
     // The momentum-transfer cross-section at the centres.
     std::vector<double> sigma_c(n, 0.0), scratch;

@@ -18,12 +18,12 @@ public:
     Grid(const Grid&) = delete;
     Grid& operator=(const Grid&) = delete;
 
-    double x0() const { return x0_; }  // lowest energy, eV
-    double x1() const { return x1_; }  // highest energy, eV
-    int n() const { return n_; }       // number of cells
-    const std::vector<double>& b() const { return b_; }  // n+1 boundaries, increasing, eV
-    const std::vector<double>& c() const { return c_; }  // n centres, eV
-    const std::vector<double>& d() const { return d_; }  // n lengths, eV
+    double x0() const { return x0_; }                              // lowest energy, eV
+    double x1() const { return x1_; }                              // highest energy, eV
+    int cell_count() const { return n_; }                          // n
+    const std::vector<double>& boundaries() const { return b_; }   // the n+1 b_k, increasing, eV
+    const std::vector<double>& centres() const { return c_; }      // the n c_k, eV
+    const std::vector<double>& lengths() const { return d_; }      // the n b_{k+1} - b_k, eV
 
     // Mapped grids only (an AutomaticGrid has no mapping and leaves them 0 or empty).
     double delta() const { return delta_; }  // x1 - x0, eV

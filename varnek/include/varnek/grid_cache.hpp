@@ -43,9 +43,9 @@ struct GridCache {
     std::size_t size() const { return cell.size(); }
     // Energy of the end with index e on `grid`, the grid the cache was built for.
     double end_energy(const Grid& grid, int e) const {
-        const int n = grid.n();
-        if (e < n) return grid.b()[static_cast<std::size_t>(e)];
-        if (e < 2 * n) return grid.b()[static_cast<std::size_t>(e - n + 1)];
+        const int n = grid.cell_count();
+        if (e < n) return grid.boundaries()[static_cast<std::size_t>(e)];
+        if (e < 2 * n) return grid.boundaries()[static_cast<std::size_t>(e - n + 1)];
         return inner[static_cast<std::size_t>(e - 2 * n)];
     }
 };

@@ -19,7 +19,7 @@ class Process;
 // first time a point asks and then only read, by any number of threads.
 class GridSamples {
 public:
-    // sigma at grid.b() and at grid.c(); the same sigma and grid on every call.
+    // sigma at grid.boundaries() and at grid.centres(); the same sigma and grid on every call.
     std::span<const double> at_boundaries(const Interpolant& sigma, const Grid& grid) const;
     std::span<const double> at_centres(const Interpolant& sigma, const Grid& grid) const;
 

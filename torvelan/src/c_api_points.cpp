@@ -26,10 +26,9 @@ double torvelan_point_column_default(size_t index) {
 
 void torvelan_point_defaults(torvelan_point* point) {
     if (point == nullptr) return;
-    torvelan::OperatingPoint defaults;
-    defaults.en_td = torvelan::point_column("EN_Td").default_value;
-    defaults.x = torvelan::AIR;
-    torvelan::detail::set_c_point(*point, defaults);
+    torvelan::PointValues defaults{};
+    for (std::size_t k = 0; k < defaults.size(); ++k) defaults[k] = torvelan::POINT_COLUMNS[k].default_value;
+    torvelan::detail::set_c_point(*point, torvelan::operating_point(defaults.data()));
 }
 
 }  // extern "C"
